@@ -291,16 +291,31 @@ bool RedrawChanged(DeviceContext* c, const FrameRecord& kept, const FrameRecord&
   if (memo) NoteBroadTargets(now, damage, takesBroad, memo, worth);
   // A target that changes only where what it reads does, read from a texture drawn again over
   // most of it: drawn again only where that texture's picture differs from its last.
-  Texture2D *compared = nullptr, *comparedRead = nullptr;
-  if (memo && FindCompared(old, now, oldTextures, textures, damage, layer.target, &compared, &comparedRead)) {
-    const bool holds = !memo->picture.empty() && memo->pictureSerial == comparedRead->serial &&
-                       memo->pictureWrites == comparedRead->writes;
-    damage.Compare(compared, comparedRead, holds, memo, captured.data(), c->core->clipControl);
+  std::vector<const Texture2D*> besides{layer.target};
+  if (memo) {
+    damage::ComparedPair pairs[Damage::kMostCompared];
+    const size_t count = FindCompared(old, now, oldTextures, textures, damage, layer, pairs);
+    // Each read texture keeps its picture in the memo's slot for it, else in one no pair takes.
+    LookMemo::Picture* slots[Damage::kMostCompared] = {};
+    bool taken[LookMemo::kPictures] = {};
+    for (size_t i = 0; i < count; ++i) {
+      for (size_t k = 0; k < LookMemo::kPictures && !slots[i]; ++k) {
+        if (!taken[k] && memo->pictures[k].of == pairs[i].read) slots[i] = &memo->pictures[k], taken[k] = true;
+      }
+    }
+    for (size_t i = 0; i < count; ++i) {
+      for (size_t k = 0; k < LookMemo::kPictures && !slots[i]; ++k) {
+        if (!taken[k]) slots[i] = &memo->pictures[k], taken[k] = true;
+      }
+      damage.Compare(pairs[i].target, pairs[i].read, slots[i]->Holds(pairs[i].read), slots[i]);
+      besides.push_back(pairs[i].target);
+      besides.push_back(pairs[i].read);
+    }
+    damage.CompareWith(memo, captured.data(), c->core->clipControl);
   }
   SettleDebts(c, now, damage);
   std::vector<damage::Owed> owed;
-  DrawOnlyWhereRead(now, textures, damage, captured.data(), c->core->clipControl,
-                    {layer.target, compared, comparedRead}, &owed);
+  DrawOnlyWhereRead(now, textures, damage, captured.data(), c->core->clipControl, besides, &owed);
   RunRecordFiltered(c, next, &damage);
   SetDrawClip(c, nullptr);
   for (damage::Owed& o : owed) OweSurface(c, next, o.target, std::move(o.readers), o.sources);

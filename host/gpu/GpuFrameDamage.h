@@ -14,10 +14,12 @@
 // then drawn again only where they changed, the picture kept aside giving the rest.
 //
 // A target whose calls are all the last frame's and read, of what changed, one texture drawn
-// again over most of it (the view shown on the window, under lights whose rims breathe, most of
-// them under other lights) is drawn again only within the runs of small tiles where that
-// texture's picture differs from the one it held after the last look: read back once it is
-// finished and compared. The window shows again only those runs.
+// again over most of it (the view, under a layer of lights whose rims breathe, most of them under
+// other lights; the window's picture of the view) is drawn again only within the runs of small
+// tiles where that texture's picture differs from the one it held after the last look: read back
+// once it is finished and compared. On a target with a layer kept under, the calls under it draw
+// again where they changed and the compare waits for the layer's call. The window shows again only
+// those runs.
 //
 // A surface the frame clears and draws again whole, then reads only in part by draws that sample
 // it (a cache surface of which the view shows a band), is drawn only where those draws can

@@ -2,6 +2,8 @@
 // (GpuFrameDamageInternal.h).
 #include "host/gpu/GpuFrameDamageInternal.h"
 
+#include <vector>
+
 #include "host/gpu/GpuContext.h"
 #include "host/gpu/GpuFrameTiles.h"
 #include "host/gpu/GpuInternal.h"
@@ -80,25 +82,54 @@ void Damage::CopyWithin(DeviceContext* c, Texture2D* onto, Texture2D* from, cons
   }
 }
 
+void Damage::RestoreUnder(DeviceContext* c, const Rects& within) {
+  std::vector<Rect> pieces(within.rects, within.rects + within.count), next;
+  for (uint32_t i = 0; i < pre_.count; ++i) {
+    const Rect& cut = pre_.rects[i];
+    next.clear();
+    for (const Rect& p : pieces) {
+      const Rect m = Meet(p, cut);
+      if (Empty(m)) {
+        next.push_back(p);
+        continue;
+      }
+      // What lies above, below, left and right of the cut.
+      const Rect sides[4] = {{p.left, p.top, p.right, m.top}, {p.left, m.bottom, p.right, p.bottom},
+                             {p.left, m.top, m.left, m.bottom}, {m.right, m.top, p.right, m.bottom}};
+      for (const Rect& s : sides) {
+        if (!Empty(s)) next.push_back(s);
+      }
+    }
+    pieces.swap(next);
+  }
+  const Rects outside = RectsOf(pieces);
+  CopyWithin(c, layer_.target, layer_.under, &outside);
+}
+
 bool Damage::Clip(DeviceContext* c, const Texture2D* t) {
   const size_t index = call_++;
-  if (t == compare_.target && !compare_.done) Refine(c);
+  const bool layered = t == layer_.target;
+  const bool underSplit = layered && layer_.fromUnder && index < layer_.split;
+  for (size_t i = 0; i < compared_; ++i) {
+    if (compares_[i].target == t && !compares_[i].done && !underSplit) Refine(c, compares_[i]);
+  }
   const Area& area = AreaOf(t);
   clipping_ = area.inRuns ? RectsOf(area.runs) : RectsOf(area.region);
-  if (t == layer_.target) {
-    if (layer_.fromUnder && !restored_) {
-      // The kept record's picture up to its split, wherever the calls from the split draw again.
-      restored_ = true;
-      CopyWithin(c, layer_.target, layer_.under, &clipping_);
-    }
-    if (index >= layer_.split && !saved_) {
+  if (layered && index >= layer_.split) {
+    if (!saved_) {
       // The target holds this record's picture up to the split: the next look's under texture.
       saved_ = true;
       const Rects pre = RectsOf(pre_);
       CopyWithin(c, layer_.under, layer_.target, layer_.fromUnder ? &pre : nullptr);
     }
-    if (layer_.fromUnder && index < layer_.split) clipping_ = RectsOf(pre_);
+    if (layer_.fromUnder && !restored_) {
+      // The kept record's picture up to its split, wherever the calls from the split draw again
+      // but where those under it drew again (cleared first): nothing else was drawn on it yet.
+      restored_ = true;
+      RestoreUnder(c, clipping_);
+    }
   }
+  if (underSplit) clipping_ = RectsOf(pre_);
   bounds_ = WholeOf(t);
   if (calls_ && index < calls_->size() && (*known_)[index]) bounds_ = (*calls_)[index].bounds;
   return Next(c, 0);

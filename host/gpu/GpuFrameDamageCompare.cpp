@@ -1,6 +1,6 @@
 // A target drawn again only where what it reads differs from that texture's last picture
-// (GpuFrameDamageInternal.h): the view the window shows, read from a layer of lights that is
-// drawn again wherever the rims of lights breathe, though most of them lie under other lights.
+// (GpuFrameDamageInternal.h): the view, under a layer of lights drawn again whole as the rims of
+// lights breathe, most of them under other lights; and the window's picture of that view.
 #include <algorithm>
 #include <cstring>
 
@@ -27,54 +27,62 @@ bool Writes(const std::vector<TextureUse>& textures, const Texture2D* t) {
 
 }  // namespace
 
-bool FindCompared(const std::vector<Call>& old, const std::vector<Call>& now,
-                  const std::vector<TextureUse>& oldTextures, const std::vector<TextureUse>& textures,
-                  Damage& damage, const Texture2D* layerTarget, Texture2D** target, Texture2D** read) {
+size_t FindCompared(const std::vector<Call>& old, const std::vector<Call>& now,
+                    const std::vector<TextureUse>& oldTextures, const std::vector<TextureUse>& textures,
+                    Damage& damage, const Layer& layer, ComparedPair* found) {
+  size_t count = 0;
   for (const TextureUse& x : textures) {
-    if (!x.written || x.read || x.cleared || x.texture == layerTarget || !Writes(oldTextures, x.texture) ||
+    if (count == Damage::kMostCompared) break;
+    // A layer's target compares only when the calls under its split draw from its under texture.
+    const bool layered = x.texture == layer.target;
+    if (!x.written || x.cleared || (layered && !layer.fromUnder) || !Writes(oldTextures, x.texture) ||
         damage.Of(x.texture).Empty())
       continue;
     Texture2D* from = nullptr;
     bool alike = true;
-    for (const Call& call : now) {
+    size_t first = now.size();  // where the compare runs: its target's first call, or the split
+    for (size_t i = 0; i < now.size() && alike; ++i) {
+      const Call& call = now[i];
       if (call.target != x.texture) continue;
+      if (first == now.size() && (!layered || i >= layer.split)) first = i;
       const bool maps = call.kind == Call::Kind::Copy ||
                         (call.kind == Call::Kind::Draw && call.wanted && call.texCoord && call.mode == GL_TRIANGLES);
-      alike = alike && call.partner >= 0;
+      alike = call.partner >= 0;
       for (uint32_t k = 0; alike && k < call.readCount; ++k) {
         if (!call.reads[k] || damage.Of(call.reads[k]).Empty()) continue;
-        alike = k == 0 && maps && (!from || from == call.reads[k]);
+        alike = k == 0 && maps && (!from || from == call.reads[k]) && i >= first;
         from = call.reads[k];
       }
-      if (!alike) break;
     }
     // What the kept record drew there with no partner changes it too.
     for (const Call& call : old) alike = alike && !(call.target == x.texture && call.partner < 0);
     if (!alike || !from || !FourBytesATexel(from)) continue;
     if (2 * damage.Of(from).Texels() < uint64_t(from->desc.width) * from->desc.height) continue;
-    *target = x.texture;
-    *read = from;
-    return true;
+    // Finished before the compare reads it back.
+    for (size_t i = first; i < now.size() && alike; ++i) alike = now[i].target != from;
+    if (!alike) continue;
+    found[count++] = {x.texture, from};
   }
-  return false;
+  return count;
 }
 
-void Damage::Refine(DeviceContext* c) {
-  compare_.done = true;
-  LookMemo* memo = compare_.memo;
-  Texture2D* read = compare_.read;
-  ReadBackTexels(c, read, &memo->scratch);
-  const bool comparable = compare_.kept && memo->picture.size() == memo->scratch.size();
-  std::swap(memo->picture, memo->scratch);
-  memo->pictureSerial = read->serial;
-  memo->pictureWrites = read->writes;
+void Damage::Refine(DeviceContext* c, Compared& compare) {
+  compare.done = true;
+  LookMemo::Picture& picture = *compare.picture;
+  Texture2D* read = compare.read;
+  ReadBackTexels(c, read, &memo_->scratch);
+  const bool comparable = compare.kept && picture.texels.size() == memo_->scratch.size();
+  std::swap(picture.texels, memo_->scratch);
+  picture.of = read;
+  picture.serial = read->serial;
+  picture.writes = read->writes;
   if (!comparable || !calls_) return;
   const int32_t w = int32_t(read->desc.width), h = int32_t(read->desc.height);
   FrameTiles differ;
   differ.Reset(uint32_t(w), uint32_t(h));
   constexpr int32_t kTile = FrameTiles::kFinest;
-  const uint8_t* was = memo->scratch.data();
-  const uint8_t* is = memo->picture.data();
+  const uint8_t* was = memo_->scratch.data();
+  const uint8_t* is = picture.texels.data();
   const size_t rowBytes = size_t(w) * 4;
   for (int32_t y = 0; y < h; ++y) {
     const size_t row = size_t(y) * rowBytes;
@@ -92,16 +100,15 @@ void Damage::Refine(DeviceContext* c) {
   std::vector<Rect> shown;
   for (const Call& call : *calls_) {
     // The others (a clear) draw the same as the last frame's.
-    if (call.target != compare_.target || call.readCount == 0 || call.reads[0] != read) continue;
+    if (call.target != compare.target || call.readCount == 0 || call.reads[0] != read) continue;
     for (const Rect& r : changed) {
-      shown.push_back(call.kind == Call::Kind::Copy
-                          ? r
-                          : ShownArea(call, compare_.captured + call.start, r, read, compare_.clipControl));
+      shown.push_back(call.kind == Call::Kind::Copy ? r
+                                                    : ShownArea(call, captured_ + call.start, r, read, clipControl_));
     }
   }
-  Area& area = AreaOf(compare_.target);
+  Area& area = AreaOf(compare.target);
   std::vector<Rect> runs;
-  RunsOf(compare_.target, shown, &runs);
+  RunsOf(compare.target, shown, &runs);
   uint64_t texels = 0;
   for (const Rect& r : runs) texels += TexelsOf(r);
   if (texels >= area.region.Texels()) return;

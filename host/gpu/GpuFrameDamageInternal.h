@@ -101,12 +101,18 @@ class Damage final : public RecordFilter {
   bool Again(DeviceContext* c) override { return clipping_.count && Next(c, at_ + 1); }
   // Each call of the next record on `target` (LeaveOutUnmet's calls) matches the last frame's and
   // reads `read` alone of what changes, drawn again over most of it: once `read` is finished, its
-  // picture is compared with the one the memo kept (`kept`: that one is what it held), and
-  // `target` is drawn again only within the runs of tiles where they differ. The memo then keeps
-  // this picture.
-  void Compare(Texture2D* target, Texture2D* read, bool kept, LookMemo* memo, const float* captured,
-               bool clipControl) {
-    compare_ = {target, read, kept, memo, captured, clipControl, false};
+  // picture is compared with the one the memo kept (`picture`; `kept`: that one is what it held),
+  // and `target` is drawn again only within the runs of tiles where they differ. The memo then
+  // keeps this picture. On the layer's target (from its under texture) the calls under the split
+  // draw again where they changed, so the compare waits for the split. At most kMostCompared.
+  static constexpr size_t kMostCompared = 2;
+  void Compare(Texture2D* target, Texture2D* read, bool kept, LookMemo::Picture* picture) {
+    if (compared_ < kMostCompared) compares_[compared_++] = {target, read, kept, picture, false};
+  }
+  void CompareWith(LookMemo* memo, const float* captured, bool clipControl) {
+    memo_ = memo;
+    captured_ = captured;
+    clipControl_ = clipControl;
   }
   // Draws of `calls` whose bounds are known (`known`) run only within the rectangles they meet.
   void LeaveOutUnmet(const std::vector<Call>* calls, const std::vector<uint8_t>* known) {
@@ -138,8 +144,18 @@ class Damage final : public RecordFilter {
   // Copies `from` onto `onto` within each rectangle (null: whole).
   static void CopyWithin(DeviceContext* c, Texture2D* onto, Texture2D* from, const Rects* within);
   bool Clip(DeviceContext* c, const Texture2D* t);
+  struct Compared {
+    Texture2D* target = nullptr;
+    Texture2D* read = nullptr;
+    bool kept = false;
+    LookMemo::Picture* picture = nullptr;
+    bool done = false;
+  };
   // Compare's target: drawn again where what it reads differs from the memo's picture.
-  void Refine(DeviceContext* c);
+  void Refine(DeviceContext* c, Compared& compare);
+  // The layer's under texture copied onto its target within the rectangles but where the calls
+  // under the split drew again (they start with a clear).
+  void RestoreUnder(DeviceContext* c, const Rects& within);
   // Clips to the first rectangle from `from` on that the call can reach.
   bool Next(DeviceContext* c, uint32_t from);
   std::vector<Area> areas_;
@@ -154,15 +170,11 @@ class Damage final : public RecordFilter {
   const Texture2D* sharesOf_ = nullptr;
   std::vector<uint64_t>* shares_ = nullptr;
   bool restored_ = false, saved_ = false;
-  struct {
-    Texture2D* target = nullptr;
-    Texture2D* read = nullptr;
-    bool kept = false;
-    LookMemo* memo = nullptr;
-    const float* captured = nullptr;
-    bool clipControl = false;
-    bool done = false;
-  } compare_;
+  Compared compares_[kMostCompared];
+  size_t compared_ = 0;
+  LookMemo* memo_ = nullptr;
+  const float* captured_ = nullptr;
+  bool clipControl_ = false;
 };
 
 // Before the run: each debt on a surface the next record touches stands (only calls that read it
@@ -183,12 +195,18 @@ void DrawOnlyWhereRead(const std::vector<Call>& now, const std::vector<TextureUs
                        const float* captured, bool clipControl, const std::vector<const Texture2D*>& besides,
                        std::vector<Owed>* owed);
 
-// The target a look may draw again where what it reads differs from that texture's last picture
-// (Damage::Compare), and the texture: a target each of whose calls is the last frame's and reads
-// at its first stage, of all that changes, only that texture, drawn again over most of it.
-bool FindCompared(const std::vector<Call>& old, const std::vector<Call>& now,
-                  const std::vector<TextureUse>& oldTextures, const std::vector<TextureUse>& textures,
-                  Damage& damage, const Texture2D* layerTarget, Texture2D** target, Texture2D** read);
+// The targets a look may draw again where what they read differs from that texture's last
+// picture (Damage::Compare), each with the texture: a target each of whose calls is the last
+// frame's and reads at its first stage, of all that changes, only that texture, drawn again over
+// most of it and finished before the target is first drawn on (on the layer's target, before its
+// split). At most Damage::kMostCompared, in `found`; returns how many.
+struct ComparedPair {
+  Texture2D* target;
+  Texture2D* read;
+};
+size_t FindCompared(const std::vector<Call>& old, const std::vector<Call>& now,
+                    const std::vector<TextureUse>& oldTextures, const std::vector<TextureUse>& textures,
+                    Damage& damage, const Layer& layer, ComparedPair* found);
 
 }  // namespace damage
 }  // namespace host::gpu

@@ -117,10 +117,20 @@ struct LookMemo {
   const uint8_t* underBytes = nullptr;
   size_t underSize = 0;
   size_t underSplit = 0;
-  // A texture read by a target that changes only where it does (Damage::Compare): its texels as
-  // the last look left them, while it holds them (its serial and writes then).
-  std::vector<uint8_t> picture, scratch;
-  uint64_t pictureSerial = 0, pictureWrites = 0;
+  // Each texture read by a target that changes only where it does (Damage::Compare): its texels
+  // as the last look left them, while it holds them (its serial and writes then). Two: the lights
+  // the view reads, and the view the window's picture reads.
+  struct Picture {
+    const Texture2D* of = nullptr;
+    std::vector<uint8_t> texels;
+    uint64_t serial = 0, writes = 0;
+    bool Holds(const Texture2D* t) const {
+      return of == t && !texels.empty() && serial == t->serial && writes == t->writes;
+    }
+  };
+  static constexpr size_t kPictures = 2;
+  Picture pictures[kPictures];
+  std::vector<uint8_t> scratch;
   // Targets a look drew again whole though it captured where their changed draws lie (the rims of
   // many lights that breathe over a layer): the next looks take those draws' bounds as all they
   // can reach, captured again only every kLooksTakenBroad-th look, in case the picture settled.
