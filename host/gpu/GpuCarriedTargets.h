@@ -40,5 +40,9 @@ void UnsettleCarried(DeviceContext* c, const Object* texture);
 // The texture's texels as its drawing so far leaves them (four bytes each, rows as a Rect counts
 // them).
 void ReadBackTexels(DeviceContext* c, Texture2D* t, std::vector<uint8_t>* texels);
+// The texels of `t` within each rectangle alone, into `texels` (all of `t`'s size, rows top first);
+// the rest of `texels` is left as it was.
+void ReadBackTexelsWithin(DeviceContext* c, Texture2D* t, const Rect* rects, uint32_t count,
+                          std::vector<uint8_t>* texels);
 
 }  // namespace host::gpu

@@ -410,13 +410,17 @@ void Add(Rect* rects, uint32_t* count, uint32_t most, uint32_t near, Rect r) {
 
 }  // namespace region
 
-void NoteTextureWrite(const DeviceContext* context, Texture2D* texture) {
+void NoteTextureWrite(Texture2D* texture, const Rect& area) {
   ++texture->writes;
   ++texture->notedWrites;
   const Rect whole{0, 0, int32_t(texture->desc.width), int32_t(texture->desc.height)};
-  const Rect& clip = context && context->clipOn ? context->clip : whole;
-  texture->changed.Add({std::max(clip.left, 0), std::max(clip.top, 0), std::min(clip.right, whole.right),
-                        std::min(clip.bottom, whole.bottom)});
+  texture->changed.Add({std::max(area.left, 0), std::max(area.top, 0), std::min(area.right, whole.right),
+                        std::min(area.bottom, whole.bottom)});
+}
+
+void NoteTextureWrite(const DeviceContext* context, Texture2D* texture) {
+  const Rect whole{0, 0, int32_t(texture->desc.width), int32_t(texture->desc.height)};
+  NoteTextureWrite(texture, context && context->clipOn ? context->clip : whole);
 }
 
 void SetDrawClip(DeviceContext* context, const Rect* clip) {

@@ -60,6 +60,10 @@ void ResolveSubresource(DeviceContext* context, Texture2D* dest, Texture2D* sour
 // unmasked), without shading a pass of pixels. Nothing when the sizes differ; the bound state
 // stays as it was.
 void CopyWholeTexture(DeviceContext* context, Texture2D* dest, Texture2D* source);
+// The same copy within each of `count` rectangles alone, the targets bound once for them all (a
+// frame drawn again in part restoring a picture kept aside, in many small pieces).
+void CopyTextureWithin(DeviceContext* context, Texture2D* dest, Texture2D* source, const Rect* rects,
+                       uint32_t count);
 // What a texture holds, as a token (GpuTypes.h); null gives the empty token.
 ContentVersion ContentVersionOf(const Texture2D* texture);
 void Flush(DeviceContext* context);

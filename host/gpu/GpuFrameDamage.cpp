@@ -316,6 +316,7 @@ bool RedrawChanged(DeviceContext* c, const FrameRecord& kept, const FrameRecord&
   SettleDebts(c, now, damage);
   std::vector<damage::Owed> owed;
   DrawOnlyWhereRead(now, textures, damage, captured.data(), c->core->clipControl, besides, &owed);
+  damage.Start();
   RunRecordFiltered(c, next, &damage);
   SetDrawClip(c, nullptr);
   for (damage::Owed& o : owed) OweSurface(c, next, o.target, std::move(o.readers), o.sources);

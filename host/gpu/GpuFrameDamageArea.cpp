@@ -72,14 +72,13 @@ uint64_t Damage::TexelsOf(const Rect& r) {
 
 void Damage::CopyWithin(DeviceContext* c, Texture2D* onto, Texture2D* from, const Rects* within) {
   if (!within) {
+    Wrote(onto, WholeOf(onto));
     SetDrawClip(c, nullptr);
     CopyWholeTexture(c, onto, from);
     return;
   }
-  for (uint32_t i = 0; i < within->count; ++i) {
-    SetDrawClip(c, &within->rects[i]);
-    CopyWholeTexture(c, onto, from);
-  }
+  for (uint32_t i = 0; i < within->count; ++i) Wrote(onto, within->rects[i]);
+  CopyTextureWithin(c, onto, from, within->rects, within->count);
 }
 
 void Damage::RestoreUnder(DeviceContext* c, const Rects& within) {
@@ -130,6 +129,7 @@ bool Damage::Clip(DeviceContext* c, const Texture2D* t) {
     }
   }
   if (underSplit) clipping_ = RectsOf(pre_);
+  clipped_ = t;
   bounds_ = WholeOf(t);
   if (calls_ && index < calls_->size() && (*known_)[index]) bounds_ = (*calls_)[index].bounds;
   return Next(c, 0);
@@ -138,6 +138,7 @@ bool Damage::Clip(DeviceContext* c, const Texture2D* t) {
 bool Damage::Next(DeviceContext* c, uint32_t from) {
   for (at_ = from; at_ < clipping_.count; ++at_) {
     if (Empty(Meet(clipping_.rects[at_], bounds_))) continue;
+    Wrote(clipped_, clipping_.rects[at_]);
     SetDrawClip(c, &clipping_.rects[at_]);
     return true;
   }

@@ -9,6 +9,7 @@
 #include "host/gpu/GpuFrameDamageInternal.h"
 #include "host/gpu/GpuFrameTiles.h"
 #include "host/gpu/GpuInternal.h"
+#include "host/gpu/GpuSurfaceDebt.h"
 
 namespace host::gpu::damage {
 
@@ -66,34 +67,62 @@ size_t FindCompared(const std::vector<Call>& old, const std::vector<Call>& now,
   return count;
 }
 
+namespace {
+
+// Marks the tiles where `was` and `is` (two pictures of `w` texels a row) differ within `r`.
+void MarkDifferences(const uint8_t* was, const uint8_t* is, int32_t w, const Rect& r, FrameTiles* differ) {
+  constexpr int32_t kTile = FrameTiles::kFinest;
+  const size_t rowBytes = size_t(w) * 4;
+  const size_t spanBytes = size_t(r.right - r.left) * 4;
+  for (int32_t y = r.top; y < r.bottom; ++y) {
+    const size_t from = size_t(y) * rowBytes + size_t(r.left) * 4;
+    // Most rows hold no change: one compare a row, the tiles only of those that differ.
+    if (std::memcmp(was + from, is + from, spanBytes) == 0) continue;
+    for (int32_t x = r.left; x < r.right;) {
+      const int32_t end = std::min((x / kTile + 1) * kTile, r.right);
+      const size_t at = size_t(y) * rowBytes + size_t(x) * 4;
+      if (std::memcmp(was + at, is + at, size_t(end - x) * 4) != 0) differ->Mark({x, y, x + 1, y + 1});
+      x = end;
+    }
+  }
+}
+
+}  // namespace
+
 void Damage::Refine(DeviceContext* c, Compared& compare) {
   compare.done = true;
   LookMemo::Picture& picture = *compare.picture;
   Texture2D* read = compare.read;
-  ReadBackTexels(c, read, &memo_->scratch);
-  const bool comparable = compare.kept && picture.texels.size() == memo_->scratch.size();
-  std::swap(picture.texels, memo_->scratch);
+  const int32_t w = int32_t(read->desc.width), h = int32_t(read->desc.height);
+  const Rect whole = WholeOf(read);
+  const size_t bytes = size_t(w) * size_t(h) * 4;
+  FrameTiles differ;
+  differ.Reset(uint32_t(w), uint32_t(h));
+  // Where the picture is what `read` held as the run started and no debt draws the rest of it, it
+  // can differ only where the run wrote it: read back and compared there alone.
+  const bool kept = compare.kept && picture.texels.size() == bytes;
+  if (kept && compare.startWrites == picture.writes && !DebtOn(c, read) &&
+      4 * compare.written.Texels() < 3 * TexelsOf(whole)) {
+    const TexelRegion& written = compare.written;
+    ReadBackTexelsWithin(c, read, written.rects, written.count, &memo_->scratch);
+    for (uint32_t i = 0; i < written.count; ++i) {
+      const Rect r = Meet(written.rects[i], whole);
+      if (Empty(r)) continue;
+      MarkDifferences(picture.texels.data(), memo_->scratch.data(), w, r, &differ);
+      for (int32_t y = r.top; y < r.bottom; ++y) {
+        const size_t at = (size_t(y) * size_t(w) + size_t(r.left)) * 4;
+        std::memcpy(picture.texels.data() + at, memo_->scratch.data() + at, size_t(r.right - r.left) * 4);
+      }
+    }
+  } else {
+    ReadBackTexels(c, read, &memo_->scratch);
+    std::swap(picture.texels, memo_->scratch);
+    if (kept) MarkDifferences(memo_->scratch.data(), picture.texels.data(), w, whole, &differ);
+  }
   picture.of = read;
   picture.serial = read->serial;
   picture.writes = read->writes;
-  if (!comparable || !calls_) return;
-  const int32_t w = int32_t(read->desc.width), h = int32_t(read->desc.height);
-  FrameTiles differ;
-  differ.Reset(uint32_t(w), uint32_t(h));
-  constexpr int32_t kTile = FrameTiles::kFinest;
-  const uint8_t* was = memo_->scratch.data();
-  const uint8_t* is = picture.texels.data();
-  const size_t rowBytes = size_t(w) * 4;
-  for (int32_t y = 0; y < h; ++y) {
-    const size_t row = size_t(y) * rowBytes;
-    // Most rows hold no change: one compare a row, the tiles only of those that differ.
-    if (std::memcmp(was + row, is + row, rowBytes) == 0) continue;
-    for (int32_t x = 0; x < w; x += kTile) {
-      const size_t bytes = size_t(std::min(kTile, w - x)) * 4;
-      if (std::memcmp(was + row + size_t(x) * 4, is + row + size_t(x) * 4, bytes) != 0)
-        differ.Mark({x, y, x + 1, y + 1});
-    }
-  }
+  if (!kept || !calls_) return;
   std::vector<Rect> changed;
   differ.Into(&changed);
   // Where each of the target's calls shows what changed.

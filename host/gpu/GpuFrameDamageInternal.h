@@ -107,12 +107,21 @@ class Damage final : public RecordFilter {
   // draw again where they changed, so the compare waits for the split. At most kMostCompared.
   static constexpr size_t kMostCompared = 2;
   void Compare(Texture2D* target, Texture2D* read, bool kept, LookMemo::Picture* picture) {
-    if (compared_ < kMostCompared) compares_[compared_++] = {target, read, kept, picture, false};
+    if (compared_ == kMostCompared) return;
+    Compared& k = compares_[compared_++];
+    k.target = target;
+    k.read = read;
+    k.kept = kept;
+    k.picture = picture;
   }
   void CompareWith(LookMemo* memo, const float* captured, bool clipControl) {
     memo_ = memo;
     captured_ = captured;
     clipControl_ = clipControl;
+  }
+  // Just before the run: what each compared texture holds as it starts.
+  void Start() {
+    for (size_t i = 0; i < compared_; ++i) compares_[i].startWrites = compares_[i].read->writes;
   }
   // Draws of `calls` whose bounds are known (`known`) run only within the rectangles they meet.
   void LeaveOutUnmet(const std::vector<Call>* calls, const std::vector<uint8_t>* known) {
@@ -142,7 +151,7 @@ class Damage final : public RecordFilter {
   static Rects RectsOf(const Region& r) { return {r.rects, r.count}; }
   static Rects RectsOf(const std::vector<Rect>& r) { return {r.data(), uint32_t(r.size())}; }
   // Copies `from` onto `onto` within each rectangle (null: whole).
-  static void CopyWithin(DeviceContext* c, Texture2D* onto, Texture2D* from, const Rects* within);
+  void CopyWithin(DeviceContext* c, Texture2D* onto, Texture2D* from, const Rects* within);
   bool Clip(DeviceContext* c, const Texture2D* t);
   struct Compared {
     Texture2D* target = nullptr;
@@ -150,7 +159,15 @@ class Damage final : public RecordFilter {
     bool kept = false;
     LookMemo::Picture* picture = nullptr;
     bool done = false;
+    uint64_t startWrites = 0;  // `read`'s writes as the run started
+    TexelRegion written;       // where the run wrote `read` (at most)
   };
+  // Notes a write of `t` within `r` where a compare reads `t`.
+  void Wrote(const Texture2D* t, const Rect& r) {
+    for (size_t i = 0; i < compared_; ++i) {
+      if (compares_[i].read == t) compares_[i].written.Add(r);
+    }
+  }
   // Compare's target: drawn again where what it reads differs from the memo's picture.
   void Refine(DeviceContext* c, Compared& compare);
   // The layer's under texture copied onto its target within the rectangles but where the calls
@@ -160,6 +177,7 @@ class Damage final : public RecordFilter {
   bool Next(DeviceContext* c, uint32_t from);
   std::vector<Area> areas_;
   Rects clipping_;  // the rectangles of the call's target, while it runs
+  const Texture2D* clipped_ = nullptr;  // that target
   uint32_t at_ = 0;
   size_t call_ = 0;  // the next record's call that runs next
   const std::vector<Call>* calls_ = nullptr;

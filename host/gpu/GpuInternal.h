@@ -196,6 +196,8 @@ struct Texture2D : Object {
 
 // Counts a write to `texture`: within the context's frame clip while one is set, else all of it.
 void NoteTextureWrite(const DeviceContext* context, Texture2D* texture);
+// Counts a write to `texture` within `area`.
+void NoteTextureWrite(Texture2D* texture, const Rect& area);
 
 struct ShaderResourceView : Object {
   ShaderResourceView(DeviceCore* core, Texture2D* texture);

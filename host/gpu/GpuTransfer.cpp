@@ -61,10 +61,9 @@ void UploadRows(const Texture2D* t, uint32_t level, const Box& b, const uint8_t*
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
 }
 
-// Writes the whole of `source` onto `dest` of its size, like a clear neither clipped (but for a
-// frame's clip) nor masked; the context's own blend and rasteriser state reach OpenGL again after.
-void BlitWhole(DeviceContext* context, Texture2D* dest, Texture2D* source) {
-  NoteTextureWrite(context, dest);
+// Writes `source` onto `dest` of its size within each rectangle, like a clear neither clipped nor
+// masked; the context's own blend and rasteriser state reach OpenGL again after.
+void BlitRects(DeviceContext* context, Texture2D* dest, Texture2D* source, const Rect* rects, uint32_t count) {
   DeviceCore* core = context->core;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, core->readFbo);
   AttachTexture(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, source, 0);
@@ -74,21 +73,35 @@ void BlitWhole(DeviceContext* context, Texture2D* dest, Texture2D* source) {
   AttachTexture(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, dest, 0);
   GLenum buffer = GL_COLOR_ATTACHMENT0;
   glDrawBuffers(1, &buffer);
-  // Within a frame's clip only its rectangle is copied, unscissored: a copy of texels as they
-  // are, which the rasteriser can do row by row instead of through its blit's pixel shading.
+  // Each rectangle copied unscissored: a copy of texels as they are, which the rasteriser can do
+  // row by row instead of through its blit's pixel shading.
   glDisable(GL_SCISSOR_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   const GLint w = GLint(source->desc.width), h = GLint(source->desc.height);
-  GLint x0 = 0, y0 = 0, x1 = w, y1 = h;
-  if (context->clipOn) {
-    const Rect& r = context->clip;
-    x0 = std::clamp(r.left, 0, w), y0 = std::clamp(r.top, 0, h);
-    x1 = std::clamp(r.right, x0, w), y1 = std::clamp(r.bottom, y0, h);
+  for (uint32_t i = 0; i < count; ++i) {
+    const Rect& r = rects[i];
+    const GLint x0 = std::clamp(r.left, 0, w), y0 = std::clamp(r.top, 0, h);
+    const GLint x1 = std::clamp(r.right, x0, w), y1 = std::clamp(r.bottom, y0, h);
+    NoteTextureWrite(dest, {x0, y0, x1, y1});
+    if (x1 > x0 && y1 > y0) glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   }
-  if (x1 > x0 && y1 > y0) glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   AttachTexture(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, nullptr, 0);
   AttachTexture(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, nullptr, 0);
   ApplyBlendAndRaster(context);
+}
+
+// All of `source` onto `dest`, within a frame's clip only its rectangle.
+void BlitWhole(DeviceContext* context, Texture2D* dest, Texture2D* source) {
+  const Rect whole{0, 0, int32_t(source->desc.width), int32_t(source->desc.height)};
+  BlitRects(context, dest, source, context->clipOn ? &context->clip : &whole, 1);
+}
+
+// Of one size and unflipped, the rasteriser copies the rows as they are.
+bool Copies(const Texture2D* dest, const Texture2D* source) {
+  return dest && source && dest->target == GL_TEXTURE_2D && source->target == GL_TEXTURE_2D &&
+         dest->desc.sampleCount <= 1 && source->desc.sampleCount <= 1 && !source->format.depthStencil &&
+         !dest->format.depthStencil && dest->desc.width == source->desc.width &&
+         dest->desc.height == source->desc.height;
 }
 
 }  // namespace
@@ -223,15 +236,15 @@ void ResolveSubresource(DeviceContext* context, Texture2D* dest, Texture2D* sour
 }
 
 void CopyWholeTexture(DeviceContext* context, Texture2D* dest, Texture2D* source) {
-  if (!dest || !source || dest->target != GL_TEXTURE_2D || source->target != GL_TEXTURE_2D ||
-      dest->desc.sampleCount > 1 || source->desc.sampleCount > 1 || source->format.depthStencil ||
-      dest->format.depthStencil || dest->desc.width != source->desc.width ||
-      dest->desc.height != source->desc.height)
-    return;
-  if (RecordCopy(context, dest, source) || !MakeCurrent(context->core)) return;
+  if (!Copies(dest, source) || RecordCopy(context, dest, source) || !MakeCurrent(context->core)) return;
   if (!IsReplaying(context)) PaySurfaceDebts(context, source);
-  // Of one size and unflipped, the rasteriser copies the rows as they are.
   BlitWhole(context, dest, source);
+}
+
+void CopyTextureWithin(DeviceContext* context, Texture2D* dest, Texture2D* source, const Rect* rects,
+                       uint32_t count) {
+  if (!Copies(dest, source) || count == 0 || !MakeCurrent(context->core)) return;
+  BlitRects(context, dest, source, rects, count);
 }
 
 }  // namespace host::gpu
