@@ -687,13 +687,19 @@ void Draw(DeviceContext* context, uint32_t vertexCount, uint32_t startVertex) {
                static_cast<GLsizei>(vertexCount));
 }
 
-void DrawVertexBytes(DeviceContext* c, const uint8_t* bytes, size_t size, uint32_t vertexCount) {
-  if (!c->program || size == 0 || !MakeCurrent(c->core)) return;
+bool DrawVertexBytes(DeviceContext* c, const uint8_t* bytes, size_t size, uint32_t vertexCount) {
+  if (!c->program || size == 0 || !MakeCurrent(c->core)) return false;
   PrepareDraw(c);
   const uintptr_t at = SendToRing(c, bytes, size);
   PointAttributes(c, c->ring, at);
   // The next draw from a buffer of the engine's points its attributes again.
   c->attributesDirty = true;
+  glDrawArrays(c->topology, 0, static_cast<GLsizei>(vertexCount));
+  return true;
+}
+
+void DrawVertexBytesAgain(DeviceContext* c, uint32_t vertexCount) {
+  PrepareDraw(c);
   glDrawArrays(c->topology, 0, static_cast<GLsizei>(vertexCount));
 }
 

@@ -260,10 +260,13 @@ void Run(DeviceContext* c, const FrameRecord& f, Part part = Part::All, LeftOut 
         auto count = Get<uint32_t>(p);
         auto size = Get<uint64_t>(p);
         if (drawsAt() && (!filter || filter->Draw(c, bound, count))) {
-          do {
-            DrawVertexBytes(c, p, size, count);
-            if (filter) filter->Drawn(c);
-          } while (filter && filter->Again(c));
+          // Drawn again within another clip, the vertices are not sent again.
+          const bool sent = DrawVertexBytes(c, p, size, count);
+          if (filter) filter->Drawn(c);
+          while (filter && filter->Again(c)) {
+            if (sent) DrawVertexBytesAgain(c, count);
+            filter->Drawn(c);
+          }
         }
         p += size;
         break;

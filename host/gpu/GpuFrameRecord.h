@@ -171,6 +171,9 @@ void DropFrameRecords(DeviceContext* c);
 
 // Draws `vertexCount` vertices laid out in `bytes` with the bound layout, from the context's own
 // ring of vertex memory (the vertices of dynamic buffers live in CPU memory).
-void DrawVertexBytes(DeviceContext* c, const uint8_t* bytes, size_t size, uint32_t vertexCount);
+bool DrawVertexBytes(DeviceContext* c, const uint8_t* bytes, size_t size, uint32_t vertexCount);
+// The last DrawVertexBytes that drew, drawn once more (within another clip): its vertices still lie
+// where it sent them, its attributes pointing at them.
+void DrawVertexBytesAgain(DeviceContext* c, uint32_t vertexCount);
 
 }  // namespace host::gpu
