@@ -7,8 +7,23 @@
 
 namespace {
 
+// How many targets the last gathering of a target number (by its low bits) found on this thread:
+// the next starts with room for as many, so a statement run every frame over the same instances
+// allocates its block once, grown no more.
+constexpr int32_t kHintSlots = 64;
+thread_local int32_t t_LastGathered[kHintSlots] = {};
+
+int32_t& LastGathered(int32_t target) { return t_LastGathered[static_cast<uint32_t>(target) % kHintSlots]; }
+
 // The gathered targets in gathering order, slot 0 kept for the sentinel.
 struct Gathered {
+  explicit Gathered(int32_t target) : target(target) {
+    const int32_t hint = LastGathered(target);
+    if (hint < 16) return;
+    capacity = hint + 1;
+    slots = static_cast<KVObjectBase**>(KV_ALLOC(static_cast<size_t>(capacity) * sizeof(KVObjectBase*)));
+  }
+  int32_t target;
   KVObjectBase** slots = nullptr;
   int32_t count = 0;  // targets, not counting the sentinel
   int32_t capacity = 0;
@@ -45,6 +60,7 @@ int32_t BeginSingle(WithIterator* iterator, KVObjectBase** self, KVObjectBase** 
 
 // The last gathered target goes to self; the others stay to be visited backwards.
 int32_t BeginGathered(WithIterator* iterator, KVObjectBase** self, KVObjectBase** other, Gathered& gathered) {
+  LastGathered(gathered.target) = gathered.count;
   if (gathered.count == 0) {
     KV_FREE(gathered.slots);
     return 0;
@@ -85,7 +101,7 @@ int32_t BeginNumber(WithIterator* iterator, KVObjectBase** self, KVObjectBase** 
     if (instance == nullptr || !g_InstanceHooks.isAlive(instance)) return 0;
     return BeginSingle(iterator, self, other, instance, savedSelf);
   }
-  Gathered gathered;
+  Gathered gathered(number);
   Instances_WalkAlive(number, [&](KVObjectBase* object, InstanceWalkPart part) {
     // Only the pending lists can repeat an instance of the object's own list.
     if (part == InstanceWalkPart::QueuedChange || part == InstanceWalkPart::QueuedActivation) {

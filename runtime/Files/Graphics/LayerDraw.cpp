@@ -243,7 +243,7 @@ void DrawLegacyRoom(CRoom* room, const float rect[4]) {
 
 void Draw_Instance(CInstance* instance) {
   if (instance->object == nullptr) return;
-  if (Object_HasEvent(instance->object, EVENT_DRAW, EVENT_DRAW_NORMAL)) {
+  if (instance->object->HasDrawEvent()) {
     // Skeletons drawn now pose this instance's skeleton and send their events to it.
     CInstance* const outer = g_SkeletonDrawInstance;
     g_SkeletonDrawInstance = instance;
