@@ -249,7 +249,7 @@ void Draw_Instance(CInstance* instance) {
     g_SkeletonDrawInstance = instance;
     Event_PerformOnInstance(instance, instance, EVENT_DRAW, EVENT_DRAW_NORMAL);
     g_SkeletonDrawInstance = outer;
-  } else if (const CSprite* sprite = Sprite_Get(instance->sprite_index)) {
+  } else if (const CSprite* sprite = instance->sprite_index >= 0 ? Sprite_Get(instance->sprite_index) : nullptr) {
     if ((instance->instanceFlags & INSTANCE_PLAIN_TRANSFORM) != 0) {
       sprite->DrawInstanceSimple(instance);
     } else {

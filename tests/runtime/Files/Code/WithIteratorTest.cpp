@@ -118,8 +118,8 @@ TEST_F(WithIteratorTest, NestedStatementsEachVisitTheirOwnTargets) {
   }
 }
 
-// A gathering starts with room for as many targets as the last one of its target found: one that
-// finds more grows past it, one that finds fewer stops at its own count.
+// The gatherings share one array from statement to statement: one that finds more targets than
+// the last grows it, one that finds fewer takes only its own, each visited once, newest first.
 TEST_F(WithIteratorTest, AGatheringOfMoreOrFewerTargetsThanTheLastVisitsEachOnce) {
   Value target = Number(kEmpty);
   std::vector<CInstance*> made;
