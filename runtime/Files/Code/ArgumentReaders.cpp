@@ -140,6 +140,7 @@ bool NumberArgument(const RValue* arg, bool allowMinus, bool wide, RValue* out) 
 float KVGF(RValue* args, int32_t index) {
   bool missing;
   const RValue* arg = Argument(args, index, &missing);
+  if (RValue_Kind(arg) == KIND_NUMBER) return static_cast<float>(arg->real);  // the usual: FloatOf without the copy
   RValue number;
   if (NumberArgument(arg, true, false, &number)) return FloatOf(&number);
   ReportType(arg, index, "expecting a Number (KVGF)");
@@ -180,6 +181,7 @@ int64_t Arg_GetInt64(RValue* args, int32_t index) {
 double KVGR(RValue* args, int32_t index) {
   bool missing;
   const RValue* arg = Argument(args, index, &missing);
+  if (RValue_Kind(arg) == KIND_NUMBER) return arg->real;  // the usual: RealOf without the copy
   RValue number;
   if (NumberArgument(arg, false, false, &number)) return RealOf(&number);
   ReportType(arg, index, "expecting a Number (KVGR)");

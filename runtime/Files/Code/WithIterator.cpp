@@ -1,36 +1,14 @@
 #include "runtime/Files/Code/WithIterator.h"
 
+#include <cstring>
+#include <vector>
+
 #include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Code/InstanceHooks.h"
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Platform/MemoryManager.h"
 
 namespace {
-
-// The gathered targets in gathering order, slot 0 kept for the sentinel.
-struct Gathered {
-  KVObjectBase** slots = nullptr;
-  int32_t count = 0;  // targets, not counting the sentinel
-  int32_t capacity = 0;
-
-  void Append(KVObjectBase* object) {
-    if (count + 1 >= capacity) {
-      capacity = capacity == 0 ? 16 : capacity * 2;
-      slots = static_cast<KVObjectBase**>(KV_REALLOC(slots, static_cast<size_t>(capacity) * sizeof(KVObjectBase*)));
-    }
-    slots[++count] = object;
-  }
-  // A target listed already moves to the end instead of appearing twice.
-  void AppendOrMove(KVObjectBase* object) {
-    for (int32_t i = 1; i <= count; ++i) {
-      if (slots[i] != object) continue;
-      for (int32_t j = i; j < count; ++j) slots[j] = slots[j + 1];
-      slots[count] = object;
-      return;
-    }
-    Append(object);
-  }
-};
 
 // One pass over `self`: the block holds only the sentinel.
 int32_t BeginSingle(WithIterator* iterator, KVObjectBase** self, KVObjectBase** other, KVObjectBase* pass,
@@ -43,18 +21,21 @@ int32_t BeginSingle(WithIterator* iterator, KVObjectBase** self, KVObjectBase** 
   return 1;
 }
 
-// The last gathered target goes to self; the others stay to be visited backwards.
-int32_t BeginGathered(WithIterator* iterator, KVObjectBase** self, KVObjectBase** other, Gathered& gathered) {
-  if (gathered.count == 0) {
-    KV_FREE(gathered.slots);
-    return 0;
-  }
-  gathered.slots[0] = nullptr;
-  iterator->items = gathered.slots;
-  iterator->cursor = gathered.slots + gathered.count;
-  *self = gathered.slots[gathered.count];
+// The targets of an object or the room, gathered (slot 0 the sentinel) into this thread's array,
+// reused from statement to statement; the statement keeps one copy of it. The last gathered
+// target goes to self; the others stay to be visited backwards.
+int32_t BeginGathered(WithIterator* iterator, KVObjectBase** self, KVObjectBase** other, int32_t target) {
+  thread_local std::vector<KVObjectBase*> t_Gathering;
+  const int32_t count = g_InstanceHooks.gather(target, &t_Gathering);
+  if (count == 0) return 0;
+  const size_t bytes = sizeof(KVObjectBase*) * static_cast<size_t>(count + 1);
+  iterator->items = static_cast<KVObjectBase**>(KV_ALLOC(bytes));
+  std::memcpy(iterator->items, t_Gathering.data(), bytes);
+  iterator->items[0] = nullptr;
+  iterator->cursor = iterator->items + count;
+  *self = iterator->items[count];
   *other = iterator->savedSelf;
-  return gathered.count;
+  return count;
 }
 
 int32_t BeginNumber(WithIterator* iterator, KVObjectBase** self, KVObjectBase** other, const RValue* target) {
@@ -85,17 +66,7 @@ int32_t BeginNumber(WithIterator* iterator, KVObjectBase** self, KVObjectBase** 
     if (instance == nullptr || !g_InstanceHooks.isAlive(instance)) return 0;
     return BeginSingle(iterator, self, other, instance, savedSelf);
   }
-  Gathered gathered;
-  Instances_WalkAlive(number, [&](KVObjectBase* object, InstanceWalkPart part) {
-    // Only the pending lists can repeat an instance of the object's own list.
-    if (part == InstanceWalkPart::QueuedChange || part == InstanceWalkPart::QueuedActivation) {
-      gathered.AppendOrMove(object);
-    } else {
-      gathered.Append(object);
-    }
-    return true;
-  });
-  return BeginGathered(iterator, self, other, gathered);
+  return BeginGathered(iterator, self, other, number);
 }
 
 }  // namespace

@@ -20,6 +20,16 @@ bool IsZero(const RValue* distance) {
 }  // namespace
 
 bool ksl::BoxHoldsPoint(KVObjectBase* object, float x, float y) {
+  // A point farther out than twice the compare epsilon on one axis is farther than the epsilon
+  // from the box (the distance is at least that axis's): no distance to take.
+  if (CInstance* instance = Instance_FromObject(object)) {
+    if ((instance->instanceFlags & INSTANCE_BBOX_STALE) != 0) instance->Compute_BoundingBox(true);
+    const double px = x, py = y, margin = 2.0 * g_CompareEpsilon;
+    if (instance->bboxLeft - px > margin || px - instance->bboxRight > margin || instance->bboxTop - py > margin ||
+        py - instance->bboxBottom > margin) {
+      return false;
+    }
+  }
   RValue distance;
   RValue_FromReal(&distance, Instance_BoxDistanceToPoint(Instance_FromObject(object), x, y));
   return IsZero(&distance);

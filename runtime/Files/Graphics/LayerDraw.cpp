@@ -243,13 +243,13 @@ void DrawLegacyRoom(CRoom* room, const float rect[4]) {
 
 void Draw_Instance(CInstance* instance) {
   if (instance->object == nullptr) return;
-  if (Object_HasEvent(instance->object, EVENT_DRAW, EVENT_DRAW_NORMAL)) {
+  if (instance->object->HasDrawEvent()) {
     // Skeletons drawn now pose this instance's skeleton and send their events to it.
     CInstance* const outer = g_SkeletonDrawInstance;
     g_SkeletonDrawInstance = instance;
     Event_PerformOnInstance(instance, instance, EVENT_DRAW, EVENT_DRAW_NORMAL);
     g_SkeletonDrawInstance = outer;
-  } else if (const CSprite* sprite = Sprite_Get(instance->sprite_index)) {
+  } else if (const CSprite* sprite = instance->sprite_index >= 0 ? Sprite_Get(instance->sprite_index) : nullptr) {
     if ((instance->instanceFlags & INSTANCE_PLAIN_TRANSFORM) != 0) {
       sprite->DrawInstanceSimple(instance);
     } else {

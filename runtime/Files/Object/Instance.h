@@ -187,6 +187,13 @@ class CInstance : public InstanceHead {
   void AddMotion(float directionDegrees, float addedSpeed);
   // One step along the path; true when this step reached an end with a non-zero path speed.
   bool StepPath();
+  // True when the frame's motion step (friction and gravity, the path, the speed) would leave
+  // this instance as it is: at rest, on no path, at a position that is a number, with no
+  // skeleton to pose (a sprite of one makes it here, as the position's set would).
+  bool HoldsStill() {
+    return (friction == 0 || speed == 0) && gravity == 0 && pathState == nullptr && hspeed == 0 && vspeed == 0 &&
+           x == x && y == y && (sprite_index < 0 ? skeleton == nullptr : GetSkeleton() == nullptr);
+  }
   // path_start (path -1: path_end). A path that does not exist, has no length or is given a
   // negative scale leaves path_index -1.
   void StartPath(int32_t path, float pathSpeed, float scale, float orientationDegrees, bool relative,

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "runtime/Files/Object/Event.h"
+#include "runtime/Files/Object/ObjectEventMap.h"
 #include "runtime/Platform/HashMap.h"
 #include "runtime/Platform/SLinkedList.h"
 
@@ -55,7 +56,16 @@ struct CObjectDef {
   char* name = nullptr;
   CObjectDef* parent = nullptr;
   HashMap<CObjectDef*, HashMapIntKey> children;
-  HashMap<CEvent*, HashMapEventKey> events;
+  ObjectEventMap events;
+  // Whether the map holds a Draw event: the layers' draw asks it for every instance drawn, so the
+  // answer is kept, read again once the map's stamp moved.
+  bool HasDrawEvent() const {
+    if (drawEventStamp_ != events.Stamp()) {
+      drawEvent_ = events.Find(Event_Key(EVENT_DRAW, EVENT_DRAW_NORMAL)) != nullptr;
+      drawEventStamp_ = events.Stamp();
+    }
+    return drawEvent_;
+  }
   ObjectPhysicsVertex* physicsVertices = nullptr;
   uint8_t usesPhysics = 0;
   uint8_t sensor = 0;
@@ -85,6 +95,10 @@ struct CObjectDef {
   int32_t parentIndex = -1;
   int32_t maskIndex = -1;
   int32_t objectIndex = -1;
+
+ private:
+  mutable uint32_t drawEventStamp_ = UINT32_MAX;
+  mutable bool drawEvent_ = false;
 };
 
 // Adds the instance to the object's own list, then to the all-instances list of the object and of

@@ -70,6 +70,11 @@ void CInstance::SetImageFromSequence(float position, bool fromUser) {
 }
 
 void CInstance::AdvanceImage() {
+  // No sprite: no sequence and no frames to wrap, the index moves by the image speed alone.
+  if (sprite_index < 0) {
+    image_index += image_speed;
+    return;
+  }
   const CSprite* sprite = LayoutGeneration2 ? Sprite_Get(sprite_index) : nullptr;
   if (const CSequence* sequence = Sprite_GetSequence(sprite)) {
     const auto frames = static_cast<float>(GetImageNumber());

@@ -60,6 +60,7 @@ int32_t PhysicsFrameRate(const CRoom* room) {
 void MoveInstances(CRoom* room) {
   const int64_t stamp = EventPass_TakeStamp();
   Room_WalkActive(room, [&](CInstance* at) {
+    if (at->HoldsStill()) return;
     at->ApplyFrictionAndGravity();
     // An instance made by an End of Path event in this pass still moves, but gets no End of Path.
     if (at->StepPath() && !EventPass_Skips(at, stamp)) {

@@ -118,6 +118,27 @@ TEST_F(WithIteratorTest, NestedStatementsEachVisitTheirOwnTargets) {
   }
 }
 
+// The gatherings share one array from statement to statement: one that finds more targets than
+// the last grows it, one that finds fewer takes only its own, each visited once, newest first.
+TEST_F(WithIteratorTest, AGatheringOfMoreOrFewerTargetsThanTheLastVisitsEachOnce) {
+  Value target = Number(kEmpty);
+  std::vector<CInstance*> made;
+  int32_t id = 100100;
+  for (size_t count : {size_t(40), size_t(130), size_t(17)}) {
+    SCOPED_TRACE(count);
+    while (made.size() < count) made.push_back(Make(id++, kEmpty));
+    while (made.size() > count) {
+      made.back()->instanceFlags |= INSTANCE_DESTROYED;  // gone: no gathering takes it
+      made.pop_back();
+    }
+    int32_t passes = 0;
+    const std::vector<Visit> visits = Run(&target.v, &passes);
+    ASSERT_EQ(visits.size(), count);
+    EXPECT_EQ(passes, int32_t(count));
+    for (size_t i = 0; i < count; ++i) EXPECT_EQ(visits[i].self, made[count - 1 - i]);
+  }
+}
+
 TEST_F(WithIteratorTest, TargetsThatRunNoPassLeaveSelfAndOther) {
   struct Case {
     const char* what;

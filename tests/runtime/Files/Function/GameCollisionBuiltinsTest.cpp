@@ -322,6 +322,23 @@ TEST_F(GameCollisionBuiltinsTest, AWithAtAPointVisitsWhatDistanceToPointFindsAtZ
     EXPECT_EQ(atPoint.size(), c.visits);
     made[5]->SetPosition(200, 200);
   }
+  // The box test turns a point away without the distance only where it lies farther out than the
+  // epsilon: under any epsilon it finds what the built-in finds, the gaps within it included.
+  const double saved = g_CompareEpsilon;
+  for (double epsilon : {0.0, 0.75, 3.0}) {
+    g_CompareEpsilon = epsilon;
+    for (double x : {-3.5, -2.0, -0.5, 0.0, 16.6, 18.5, 19.2}) {
+      SCOPED_TRACE(testing::Message() << x << " under epsilon " << epsilon);
+      std::vector<KVObjectBase*> atPoint, byBuiltIn;
+      ksl.WithAtPoint(ksl::Value(kDie), ksl::Value(x), ksl::Value(-1.5), [&] { atPoint.push_back(ksl.self.Object()); });
+      ksl.With(ksl::Value(kDie), [&] {
+        const Value distance = Call(F_DistanceToPoint, ksl.self.Object(), {Number(x), Number(-1.5)});
+        if (ksl::Value(distance.v.real) == ksl::Value(0)) byBuiltIn.push_back(ksl.self.Object());
+      });
+      EXPECT_EQ(atPoint, byBuiltIn);
+    }
+  }
+  g_CompareEpsilon = saved;
 }
 
 // The index passes over entries of other kinds: an instance that changes object, or whose

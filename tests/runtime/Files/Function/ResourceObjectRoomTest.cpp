@@ -8,6 +8,7 @@
 
 #include "runtime/Files/Code/CodeFunction.h"
 #include "runtime/Files/Function/FunctionResource.h"
+#include "runtime/Files/Object/Event.h"
 #include "runtime/Files/Object/Object_Class.h"
 #include "runtime/Files/Object/Object_Main.h"
 #include "runtime/Files/Room/Room.h"
@@ -77,6 +78,31 @@ TEST_F(ResourceObjectRoomTest, ParentChangesRefuseCyclesAndNegativeParentsDropTh
   EXPECT_EQ(Call("object_delete", {Number(b)}), 1);
   EXPECT_EQ(Call("object_exists", {Number(b)}), 0);
   EXPECT_EQ(errors.Take(), "Trying to delete non-existing object.|");
+}
+
+// Whether an object draws itself is kept beside its event map: a parent change that brings or
+// takes a Draw event, and any event entered or dropped, is seen at the next question.
+TEST_F(ResourceObjectRoomTest, TheKeptDrawEventAnswerFollowsTheEventMap) {
+  const int32_t drawer = int32_t(Call("object_add"));
+  const int32_t plain = int32_t(Call("object_add"));
+  auto* draw = new CEvent();
+  draw->owner = drawer;
+  Object_Get(drawer)->events.Insert(Event_Key(EVENT_DRAW, EVENT_DRAW_NORMAL), draw);
+  CObjectDef* object = Object_Get(plain);
+  EXPECT_TRUE(Object_Get(drawer)->HasDrawEvent());
+  EXPECT_FALSE(object->HasDrawEvent());
+  Call("object_set_parent", {Number(plain), Number(drawer)});
+  EXPECT_TRUE(object->HasDrawEvent()) << "inherited from the new parent";
+  Call("object_set_parent", {Number(plain), Number(-1)});
+  EXPECT_FALSE(object->HasDrawEvent()) << "gone with the parent";
+  auto* own = new CEvent();
+  own->owner = plain;
+  object->events.Insert(Event_Key(EVENT_DRAW, EVENT_DRAW_NORMAL), own);
+  EXPECT_TRUE(object->HasDrawEvent());
+  object->events.Remove(Event_Key(EVENT_DRAW, EVENT_DRAW_NORMAL));
+  delete own;
+  EXPECT_FALSE(object->HasDrawEvent());
+  EXPECT_EQ(errors.Take(), "");
 }
 
 TEST_F(ResourceObjectRoomTest, RoomViewsAndInstanceRecords) {

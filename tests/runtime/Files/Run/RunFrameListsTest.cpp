@@ -2,6 +2,7 @@
 // between groups, and the image animation with its wrap and Animation End.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,7 @@ TEST_F(RunFrameListsTest, AdvanceImageWrapsWithAnimationEnd) {
       {"v1 backwards below 0", false, 1, 1, 0, 0, -1, 3, true},
       {"v1 past the end keeps the rest", false, 1, 1, 0, 3.5f, 0.75f, 0.25f, true},
       {"no sprite: nothing to wrap", false, 1, 1, -1, 6, 1, 7, false},
+      {"v2 no sprite: nothing to wrap", true, 1, 2, -1, 6, 0.5f, 6.5f, false},
       {"v2 frames per game frame", true, 1, 2, 0, 1, 0.5f, 2, false},
       {"v2 frames per game frame wraps", true, 1, 2, 0, 3, 1, 1, true},
       {"v2 frames per second at 30 fps", true, 0, 15, 0, 1, 2, 2, false},
@@ -142,6 +144,45 @@ TEST_F(RunFrameListsTest, TheUpdateAnimatesBeforeBeginStepAndKeepsPreviousPositi
   EXPECT_EQ(log[1], "BeginStep 100003");
   EXPECT_EQ(walker->xprevious, 10);
   EXPECT_EQ(walker->x, 12) << "moved by its speed in the motion group";
+}
+
+// The motion group passes over an instance that nothing would move: one at rest keeps its
+// measured box, while speed, friction, gravity, or a position that is no number still take the
+// step (the last marks the box as the position's set does).
+TEST_F(RunFrameListsTest, TheMotionGroupMovesWhatHasMotionAndLeavesTheRestAsItWas) {
+  struct Case {
+    const char* what;
+    float x, hspeed, vspeed, friction, gravity;
+    float expectedY, expectedVSpeed;
+    bool boxStale;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const std::vector<Case> cases = {
+      {"at rest", 10, 0, 0, 0, 0, 20, 0, false},
+      {"friction at rest", 10, 0, 0, 0.5f, 0, 20, 0, false},
+      {"a speed", 10, 0, 2, 0, 0, 22, 2, true},
+      {"friction slows it first", 10, 0, 2, 0.5f, 0, 21.5f, 1.5f, true},
+      {"gravity from rest", 10, 0, 0, 0, 1, 21, 1, true},
+      {"a position that is no number", nan, 0, 0, 0, 0, 20, 0, true},
+  };
+  CInstance* walker = Instance_FindById(100003);
+  walker->sprite_index = -1;
+  walker->image_speed = 0;
+  for (const Case& c : cases) {
+    walker->SetPosition(c.x, 20);
+    walker->SetHSpeed(c.hspeed);
+    walker->SetVSpeed(c.vspeed);
+    walker->friction = c.friction;
+    walker->gravity = c.gravity;
+    walker->gravity_direction = 270;
+    walker->Compute_BoundingBox(true);
+    Run_Update();
+    EXPECT_FLOAT_EQ(walker->y, c.expectedY) << c.what;
+    EXPECT_FLOAT_EQ(walker->vspeed, c.expectedVSpeed) << c.what;
+    EXPECT_EQ((walker->instanceFlags & INSTANCE_BBOX_STALE) != 0, c.boxStale) << c.what;
+    walker->gravity = 0;
+    walker->friction = 0;
+  }
 }
 
 }  // namespace
