@@ -21,16 +21,19 @@ int32_t BeginSingle(WithIterator* iterator, KVObjectBase** self, KVObjectBase** 
   return 1;
 }
 
-// The targets of an object or the room, gathered (slot 0 the sentinel) into this thread's array,
-// reused from statement to statement; the statement keeps one copy of it. The last gathered
-// target goes to self; the others stay to be visited backwards.
+// The targets of an object or the room, gathered (slot 0 the sentinel) into one array reused from
+// statement to statement (the game's code runs on one thread, as the VM's with assumes); the
+// statement keeps one copy of it. The last gathered target goes to self; the others stay to be
+// visited backwards.
 int32_t BeginGathered(WithIterator* iterator, KVObjectBase** self, KVObjectBase** other, int32_t target) {
-  thread_local std::vector<KVObjectBase*> t_Gathering;
-  const int32_t count = g_InstanceHooks.gather(target, &t_Gathering);
+  // Never destroyed: a with may run from an exit handler (a game shut down at exit) after the
+  // program's own objects are gone.
+  static auto* const gathering = new std::vector<KVObjectBase*>();
+  const int32_t count = g_InstanceHooks.gather(target, gathering);
   if (count == 0) return 0;
   const size_t bytes = sizeof(KVObjectBase*) * static_cast<size_t>(count + 1);
   iterator->items = static_cast<KVObjectBase**>(KV_ALLOC(bytes));
-  std::memcpy(iterator->items, t_Gathering.data(), bytes);
+  std::memcpy(iterator->items, gathering->data(), bytes);
   iterator->items[0] = nullptr;
   iterator->cursor = iterator->items + count;
   *self = iterator->items[count];
