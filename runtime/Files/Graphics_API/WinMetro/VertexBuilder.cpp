@@ -88,9 +88,8 @@ void DrawBatch() {
   ring->lastUsedFrame = g_VertexBuilderFrame;
   CopyBatch(static_cast<uint8_t*>(mapped.data) + ring->writeOffset, drawn);
   Unmap(g_Display.context, ring->buffer);
-  GR_SetTexture(VertexBuilder_BaseTextureStage(), g_Batch.page);
   int32_t primitive = g_Batch.primitive == kPrimTriangleFan ? kPrimTriangleList : g_Batch.primitive;
-  VertexBuilder_DrawRange(primitive, drawn, ring->writeOffset, g_Batch.format, ring->buffer);
+  VertexBuilder_DrawRange(primitive, drawn, ring->writeOffset, g_Batch.format, g_Batch.page, ring->buffer);
   ring->writeOffset += bytes;
   stats.frameVertices += drawn;
   ++stats.drawCalls;

@@ -12,6 +12,8 @@
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
 #include "runtime/Files/Graphics_API/WinMetro/ShaderM.h"
 #include "runtime/Files/Graphics_API/WinMetro/StateManager.h"
+#include "runtime/Files/Graphics_API/WinMetro/TexturePage.h"
+#include "runtime/Files/Graphics_API/WinMetro/TextureTable.h"
 #include "runtime/Files/Graphics_API/WinMetro/VertexBuilderInternal.h"
 #include "runtime/Files/Graphics_API/WinMetro/VertexFormat.h"
 #include "runtime/Files/Shader/ShaderRecord.h"
@@ -96,8 +98,17 @@ Program* BuiltinVariant(BuiltinProgram which) {
   return *slot;
 }
 
-// The built-in program and layout for a format (the textured program ignores a normal).
-void ChooseBuiltin(uint32_t format, Program** program, InputLayout** layout) {
+// The display's one-texel white page: sampling it gives 1 everywhere, so a textured draw from it
+// shows just its vertices' colours, which the colour program gives without a texture fetch per
+// pixel (a fetch is most of a software rasteriser's cost for the shapes drawn with it).
+bool SamplesWhiteOnly(const TexturePage* page) {
+  const auto* white = static_cast<const TextureEntry*>(g_Display.whiteTextureEntry);
+  return page && white && page == white->page;
+}
+
+// The built-in program and layout for a format (the textured program ignores a normal, the
+// colour program drawing from the white page a texture coordinate).
+void ChooseBuiltin(uint32_t format, bool whiteOnly, Program** program, InputLayout** layout) {
   BuiltinProgram which = BuiltinProgram::Colour;
   *layout = nullptr;
   switch (format) {
@@ -123,6 +134,7 @@ void ChooseBuiltin(uint32_t format, Program** program, InputLayout** layout) {
       }
       break;
   }
+  if (whiteOnly) which = BuiltinProgram::Colour;
   *program = *layout ? BuiltinVariant(which) : nullptr;
 }
 
@@ -140,7 +152,8 @@ int32_t VertexBuilder_BaseTextureStage() {
 }
 
 void VertexBuilder_DrawRange(int32_t primitive, int32_t count, int32_t offset, uint32_t format,
-                             Buffer* buffer) {
+                             TexturePage* page, Buffer* buffer) {
+  GR_SetTexture(VertexBuilder_BaseTextureStage(), page);
   DeviceContext* c = g_Display.context;
   if (!c || !buffer) return;
   int32_t stride = VertexFormat_Stride(format);
@@ -159,7 +172,7 @@ void VertexBuilder_DrawRange(int32_t primitive, int32_t count, int32_t offset, u
     program = game->program;
     layout = ShaderProgram_GetInputLayout(game, int32_t(format));
   } else {
-    ChooseBuiltin(format, &program, &layout);
+    ChooseBuiltin(format, SamplesWhiteOnly(page), &program, &layout);
   }
   if (!layout || !program) {
     if (g_DebugConsole) g_DebugConsole->Output("Draw failed due to invalid input layout\n");

@@ -13,10 +13,10 @@ extern int64_t g_VertexBuilderFrame;
 DeviceVertexBuffer* VertexRing_Acquire(int32_t bytes, uint32_t format, int32_t stride);
 void VertexRing_ReleaseAll();
 
-// Draws `count` vertices of `buffer` from byte `offset`: the shader and layout for the format,
-// the state objects, then the draw. Counts nothing.
+// Binds `page` at the base stage and draws `count` vertices of `buffer` from byte `offset`: the
+// shader and layout for the format, the state objects, then the draw. Counts nothing.
 void VertexBuilder_DrawRange(int32_t primitive, int32_t count, int32_t offset, uint32_t format,
-                             host::gpu::Buffer* buffer);
+                             TexturePage* page, host::gpu::Buffer* buffer);
 // The texture stage the current shader reads its base texture from (0 with the built-ins).
 int32_t VertexBuilder_BaseTextureStage();
 void VertexBuilder_ReleasePipelines();

@@ -136,8 +136,7 @@ void VertexBuilder_SubmitBuffer(int32_t primitive, int32_t count, int32_t offset
                                 TexturePage* page, DeviceVertexBuffer* buffer) {
   if (!buffer || !buffer->buffer || count <= 0) return;
   VertexBuilder_Flush();
-  GR_SetTexture(VertexBuilder_BaseTextureStage(), page);
-  VertexBuilder_DrawRange(primitive, count, offset, format, buffer->buffer);
+  VertexBuilder_DrawRange(primitive, count, offset, format, page, buffer->buffer);
   ++g_VertexBuilderStats.drawCalls;
 }
 
