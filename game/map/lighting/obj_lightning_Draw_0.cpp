@@ -38,7 +38,6 @@ KV_FUNCTION(shader_set_uniform_f);
 KV_FUNCTION(camera_get_view_x);
 KV_FUNCTION(camera_get_view_y);
 KV_DECLARE_SCRIPT(draw_light);
-KV_DECLARE_SCRIPT(draw_rect_ext);
 
 using ksl::Value;
 
@@ -79,7 +78,9 @@ KV_OBJECT_EVENT(obj_lightning, Draw, 0) {
     ksl.Call(ksl_Script_draw_light, 0);
     ksl.Call(f_surface_reset_target);
     Begin(ksl, lights);
-    ksl.Call(ksl_Script_draw_rect_ext, 0, 0, kWidth, kHeight, kBlack, 1);
+    // Filled with an opaque black rectangle over the whole surface: a clear to opaque black gives
+    // its texels without a pass of the rasteriser.
+    ksl.Call(f_draw_clear_alpha, kBlack, 1);
     ksl.Call(f_gpu_set_blendmode, kSubtract);
     ksl.Call(f_draw_surface_ext, shadows, 0, 0, 1, 1, 0, kWhite, 0.5);  // the rims: half dark
     ksl.Call(ksl_Script_draw_light, -20);                                // the centres: clear
