@@ -217,18 +217,33 @@ void BindDrawFramebuffer(DeviceContext* c) {
   c->drawFboBound = true;
 }
 
+// Attaches `texture` (or nothing) to the bound draw framebuffer unless `at` says it is there.
+void AttachOnce(DeviceCore::Attached* at, bool known, GLenum attachment, Texture2D* texture) {
+  const DeviceCore::Attached wanted = texture ? DeviceCore::Attached{texture->target, texture->name}
+                                              : DeviceCore::Attached{};
+  if (known && *at == wanted) return;
+  AttachTexture(GL_DRAW_FRAMEBUFFER, attachment, texture, 0);
+  *at = wanted;
+}
+
 void AttachTargets(DeviceContext* c) {
   BindDrawFramebuffer(c);
+  DeviceCore::DrawAttachments& a = c->core->drawAttached;
+  const bool known = a.known;
   GLenum buffers[kMaxTargets];
   // A target whose storage is owed is attached once a draw makes it (PrepareDraw).
   for (uint32_t i = 0; i < kMaxTargets; ++i) {
     Texture2D* texture = Attachable(c->targets[i] ? c->targets[i]->texture : nullptr);
-    AttachTexture(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + i, texture, 0);
+    AttachOnce(&a.colour[i], known, GL_COLOR_ATTACHMENT0 + i, texture);
     buffers[i] = texture ? GL_COLOR_ATTACHMENT0 + i : GL_NONE;
   }
-  AttachTexture(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT,
-                Attachable(c->depthTarget ? c->depthTarget->texture : nullptr), 0);
-  glDrawBuffers(kMaxTargets, buffers);
+  AttachOnce(&a.depth, known, GL_DEPTH_STENCIL_ATTACHMENT,
+             Attachable(c->depthTarget ? c->depthTarget->texture : nullptr));
+  if (!known || !std::equal(buffers, buffers + kMaxTargets, a.buffers)) {
+    glDrawBuffers(kMaxTargets, buffers);
+    std::copy(buffers, buffers + kMaxTargets, a.buffers);
+  }
+  a.known = true;
   c->targetsDirty = false;
 }
 

@@ -124,6 +124,7 @@ void ReadCapabilities(DeviceCore* core) {
   glGenVertexArrays(1, &core->vao);
   glBindVertexArray(core->vao);
   glGenFramebuffers(1, &core->drawFbo);
+  core->drawAttached = {};
   glGenFramebuffers(1, &core->readFbo);
   glGenFramebuffers(1, &core->clearFbo);
 }
@@ -131,6 +132,7 @@ void ReadCapabilities(DeviceCore* core) {
 // The objects ReadCapabilities makes (the context current).
 void DeleteContextObjects(DeviceCore* core) {
   glDeleteFramebuffers(1, &core->drawFbo);
+  core->drawAttached = {};
   glDeleteFramebuffers(1, &core->readFbo);
   glDeleteFramebuffers(1, &core->clearFbo);
   glDeleteVertexArrays(1, &core->vao);

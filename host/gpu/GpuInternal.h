@@ -96,6 +96,20 @@ struct DeviceCore {
   float maxAnisotropy = 1.0f;  // 1 when anisotropic filtering is not offered
   HRESULT removedReason = S_OK;
   GLuint vao = 0, drawFbo = 0, readFbo = 0, clearFbo = 0;
+  // What the draw framebuffer has attached (AttachTargets), so that only a change reaches OpenGL:
+  // the software rasteriser makes a new surface for each attachment, even of the texture already
+  // there, and ends the scene it was binning. A deleted texture or renderbuffer is forgotten here
+  // (ForgetAttached): OpenGL detaches it only from a bound framebuffer, and may give its name again.
+  struct Attached {
+    GLenum target = 0;  // 0: nothing
+    GLuint name = 0;
+    bool operator==(const Attached&) const = default;
+  };
+  struct DrawAttachments {
+    bool known = false;
+    Attached colour[kMaxTargets], depth;
+    GLenum buffers[kMaxTargets] = {};
+  } drawAttached;
   DeviceContext* immediate = nullptr;  // not owned
   // The storage of released sampled textures, oldest first, which a texture of the same
   // description that is to be filled whole takes instead of new storage (the software rasteriser
@@ -367,6 +381,9 @@ inline Texture2D* Attachable(Texture2D* texture) {
 }
 // Deletes the oldest spare texture storage until at most `kept` bytes of it remain.
 void TrimSpareTextures(DeviceCore* core, size_t kept);
+// Before a texture's or renderbuffer's name is deleted: the draw framebuffer's record of its
+// attachments no longer names it.
+void ForgetAttached(DeviceCore* core, GLenum target, GLuint name);
 
 // Binds a texture's level (or renderbuffer) to an attachment of the framebuffer bound at
 // `fboTarget`, its storage made first when it is owed.

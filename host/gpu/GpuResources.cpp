@@ -146,10 +146,20 @@ Texture2D::~Texture2D() {
   delete[] staging;
   if (!name || !MakeCurrent(core)) return;
   if (target == GL_RENDERBUFFER) {
+    ForgetAttached(core, target, name);
     glDeleteRenderbuffers(1, &name);
   } else if (!KeepSpare(this)) {
+    ForgetAttached(core, target, name);
     glDeleteTextures(1, &name);
   }
+}
+
+void ForgetAttached(DeviceCore* core, GLenum target, GLuint name) {
+  DeviceCore::DrawAttachments& a = core->drawAttached;
+  for (DeviceCore::Attached& at : a.colour) {
+    if (at.target == target && at.name == name) a.known = false;
+  }
+  if (a.depth.target == target && a.depth.name == name) a.known = false;
 }
 
 void TrimSpareTextures(DeviceCore* core, size_t kept) {
@@ -158,7 +168,10 @@ void TrimSpareTextures(DeviceCore* core, size_t kept) {
   while (dropped < spares.size() && core->spareBytes > kept) core->spareBytes -= spares[dropped++].bytes;
   if (dropped == 0) return;
   if (MakeCurrent(core)) {
-    for (size_t i = 0; i < dropped; ++i) glDeleteTextures(1, &spares[i].name);
+    for (size_t i = 0; i < dropped; ++i) {
+      ForgetAttached(core, GL_TEXTURE_2D, spares[i].name);
+      glDeleteTextures(1, &spares[i].name);
+    }
   }
   spares.erase(spares.begin(), spares.begin() + std::ptrdiff_t(dropped));
 }
@@ -242,6 +255,7 @@ HRESULT CreateTexture(DeviceCore* core, const Texture2DDesc& desc, Storage stora
   if (Failed(result)) {
     // Storage that failed to be made is never kept as a spare.
     if (t->target == GL_TEXTURE_2D) {
+      ForgetAttached(core, GL_TEXTURE_2D, t->name);
       glDeleteTextures(1, &t->name);
       t->name = 0;
     }
