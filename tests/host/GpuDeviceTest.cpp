@@ -252,6 +252,49 @@ TEST_F(GpuDeviceTest, DrawsDynamicVerticesTopRowFirst) {
   }
 }
 
+// The draw framebuffer attaches a target only when another is wanted there. A target released
+// while attached, with another framebuffer bound, stays attached in OpenGL; a target made after it
+// may take its name (drivers differ), and must be attached all the same, or its draws land in the
+// released one.
+TEST_F(GpuDeviceTest, ATargetGivenTheNameOfOneReleasedWhileAttachedIsDrawnInto) {
+  const uint32_t w = 4, h = 4;
+  ColourPass pass;
+  ASSERT_NO_FATAL_FAILURE(StartColourPass(w, h, 4096, &pass));
+  IASetInputLayout(context, pass.layout);
+  IASetPrimitiveTopology(context, PrimitiveTopology::TriangleStrip);
+  IASetVertexBuffer(context, pass.vb, sizeof(ColourVertex), 0);
+  const auto drawQuad = [&](RenderTargetView* rtv, uint32_t colour) {
+    MappedSubresource m{};
+    ASSERT_EQ(Map(context, pass.vb, MapType::WriteDiscard, &m), S_OK);
+    const ColourVertex quad[4] = {{-1, 1, 0, colour}, {1, 1, 0, colour}, {-1, -1, 0, colour}, {1, -1, 0, colour}};
+    std::memcpy(m.data, quad, sizeof quad);
+    Unmap(context, pass.vb);
+    OMSetRenderTargets(context, 1, &rtv, nullptr);
+    SetTargetArea(w, h);
+    Draw(context, 4, 0);
+    Flush(context);
+  };
+  Texture2D* first = MakeTexture(w, h, DXGI_FORMAT_R8G8B8A8_UNORM, kBindRenderTarget | kBindShaderResource);
+  RenderTargetView* firstView = nullptr;
+  ASSERT_EQ(CreateRenderTargetView(device, first, &firstView), S_OK);
+  ASSERT_NO_FATAL_FAILURE(drawQuad(firstView, 0xFF0000FF));
+  // A clear binds a framebuffer of its own: the draw framebuffer is not bound as the name goes.
+  const float black[4] = {0, 0, 0, 1};
+  ClearRenderTargetView(context, pass.rtv, black);
+  OMSetRenderTargets(context, 0, nullptr, nullptr);
+  Release(firstView);
+  Release(first);
+  Texture2D* next = MakeTexture(w, h, DXGI_FORMAT_R8G8B8A8_UNORM, kBindRenderTarget | kBindShaderResource);
+  RenderTargetView* nextView = nullptr;
+  ASSERT_EQ(CreateRenderTargetView(device, next, &nextView), S_OK);
+  ClearRenderTargetView(context, nextView, black);
+  ASSERT_NO_FATAL_FAILURE(drawQuad(nextView, 0xFF00FF00));
+  EXPECT_EQ(PixelAt(ReadBack(next), w, 1, 1), 0xFF00FF00u);
+  Release(nextView);
+  Release(next);
+  EndColourPass(&pass);
+}
+
 // Draws of dynamic vertices that fill the context's ring many times over, while it grows and
 // after, some of them larger than it is, each leave their picture.
 TEST_F(GpuDeviceTest, DynamicVerticesThroughTheRingManyTimesOverAllDraw) {
