@@ -249,6 +249,17 @@ void AttachTargets(DeviceContext* c) {
 
 // Points the layout's attributes at `buffer`, vertex 0 at byte `base`.
 void PointAttributes(DeviceContext* c, GLuint buffer, uintptr_t base) {
+  const InputLayout* layout = buffer ? c->layout : nullptr;
+  const uint32_t count = layout ? layout->count : 0;
+  DeviceContext::Pointed& p = c->pointed;
+  if (p.buffer == buffer && p.base == base && p.stride == c->stride && p.count == count &&
+      (count == 0 || std::equal(layout->attributes, layout->attributes + count, p.attributes)))
+    return;
+  p.buffer = buffer;
+  p.base = base;
+  p.stride = c->stride;
+  p.count = count;
+  if (count) std::copy(layout->attributes, layout->attributes + count, p.attributes);
   uint32_t wanted = 0;
   if (c->layout && buffer) {
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
@@ -283,15 +294,16 @@ void ApplyVertexInput(DeviceContext* c) {
   c->attributesDirty = false;
 }
 
-// Copies vertices into the context's ring; the byte they start at. The ring is orphaned when
-// full, so that no pending draw's vertices are written over. It starts at 1 MB and doubles where
-// it is full (its storage is replaced there anyway) up to 4 MB, or to what one draw needs: the
-// software rasteriser clears a buffer's storage whole when it makes it, so a ring made at its
-// largest is resident whole from the first draw of a game that never fills it.
-uintptr_t SendToRing(DeviceContext* c, const uint8_t* bytes, size_t size) {
+// Copies vertices into the context's ring; the byte they start at, a whole number of `stride`
+// from its start. The ring is orphaned when full, so that no pending draw's vertices are written
+// over. It starts at 1 MB and doubles where it is full (its storage is replaced there anyway) up
+// to 4 MB, or to what one draw needs: the software rasteriser clears a buffer's storage whole
+// when it makes it, so a ring made at its largest is resident whole from the first draw of a
+// game that never fills it.
+uintptr_t SendToRing(DeviceContext* c, const uint8_t* bytes, size_t size, uint32_t stride) {
   constexpr uint32_t kFirstRingBytes = 1u << 20;
   constexpr uint32_t kMostGrownRingBytes = 4u << 20;
-  const uint32_t used = (c->ringUsed + 15u) & ~15u;
+  const uint32_t used = (c->ringUsed + stride - 1) / stride * stride;
   bool fresh = false;
   if (!c->ring) glGenBuffers(1, &c->ring);
   glBindBuffer(GL_ARRAY_BUFFER, c->ring);
@@ -705,17 +717,22 @@ void Draw(DeviceContext* context, uint32_t vertexCount, uint32_t startVertex) {
 bool DrawVertexBytes(DeviceContext* c, const uint8_t* bytes, size_t size, uint32_t vertexCount) {
   if (!c->program || size == 0 || !MakeCurrent(c->core)) return false;
   PrepareDraw(c);
-  const uintptr_t at = SendToRing(c, bytes, size);
-  PointAttributes(c, c->ring, at);
+  // Vertices start on a whole stride of the ring, so the attributes keep pointing at its start
+  // from draw to draw of one layout and only the first vertex changes.
+  // (Without a stride the attributes are packed: they point at the vertices themselves.)
+  const uint32_t stride = c->stride;
+  const uintptr_t at = SendToRing(c, bytes, size, stride ? stride : 16);
+  PointAttributes(c, c->ring, stride ? 0 : at);
   // The next draw from a buffer of the engine's points its attributes again.
   c->attributesDirty = true;
-  glDrawArrays(c->topology, 0, static_cast<GLsizei>(vertexCount));
+  c->ringFirst = stride ? uint32_t(at / stride) : 0;
+  glDrawArrays(c->topology, static_cast<GLint>(c->ringFirst), static_cast<GLsizei>(vertexCount));
   return true;
 }
 
 void DrawVertexBytesAgain(DeviceContext* c, uint32_t vertexCount) {
   PrepareDraw(c);
-  glDrawArrays(c->topology, 0, static_cast<GLsizei>(vertexCount));
+  glDrawArrays(c->topology, static_cast<GLint>(c->ringFirst), static_cast<GLsizei>(vertexCount));
 }
 
 void Flush(DeviceContext* context) {

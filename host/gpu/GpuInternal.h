@@ -251,6 +251,7 @@ struct VertexAttribute {
   GLboolean normalized;
   bool integer;
   uint32_t offset;
+  bool operator==(const VertexAttribute&) const = default;
 };
 
 struct InputLayout : Object {
@@ -350,6 +351,15 @@ struct DeviceContext : Object {
   Rect clip{0, 0, 0, 0};
   GLuint ring = 0;  // vertex memory that draws from dynamic buffers are sent through
   uint32_t ringSize = 0, ringUsed = 0;
+  uint32_t ringFirst = 0;  // the vertex the last draw from the ring started at
+  // Where the attributes point now (PointAttributes): a draw that would point them the same way
+  // leaves them, so that the driver checks its vertex setup again only when it changes.
+  struct Pointed {
+    GLuint buffer = 0;
+    uintptr_t base = 0;
+    uint32_t stride = 0, count = 0;
+    VertexAttribute attributes[kMaxInputElements] = {};
+  } pointed;
 };
 // Limits the draws and colour clears that follow to `clip` (null: no limit again).
 void SetDrawClip(DeviceContext* context, const Rect* clip);

@@ -195,7 +195,10 @@ DepthStencilView::DepthStencilView(DeviceCore* core, Texture2D* texture)
 DepthStencilView::~DepthStencilView() { ReleaseObject(texture); }
 
 Buffer::~Buffer() {
-  if (name && MakeCurrent(core)) glDeleteBuffers(1, &name);
+  if (!name || !MakeCurrent(core)) return;
+  // Deleting it unbinds it from the attributes: the next draw points them again.
+  if (core->immediate && core->immediate->pointed.buffer == name) core->immediate->pointed = {};
+  glDeleteBuffers(1, &name);
 }
 
 HRESULT CreateTexture2D(Device* device, const Texture2DDesc& desc, Texture2D** texture) {
