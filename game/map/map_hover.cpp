@@ -74,11 +74,12 @@ bool IsHeroRoom(ksl::Context& ksl, const Value& room) {
          FieldOf(room, v_ypos).Get() == ksl.global[v_g_hero_y].Get();
 }
 
-// The room of the last tile of the floor, the walls, then the abysses that the pointer is on.
+// The room of the last tile of the floor, the walls, then the abysses that the pointer is on. The
+// passes only read, so the tiles under the pointer are found without a with's gathering.
 Value TileRoomUnder(ksl::Context& ksl, const MapFrame& frame) {
   Value hovered = -1;
   for (int32_t kind : {kObjFloor, kObjWall, kObjAbyss}) {
-    ksl.WithAtPoint(kind, frame.mx, frame.my, [&] {
+    ksl.WithAtPointReading(kind, frame.mx, frame.my, [&] {
       const Value room = ksl.self[v_parent_room].Get();
       if (!(room.Real() >= 0) || !ksl.self[v_can_hover].Get().Truth()) return;
       if (!IsHeroRoom(ksl, room)) hovered = room;

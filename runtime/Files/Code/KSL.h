@@ -397,6 +397,27 @@ class Context {
       if (BoxHoldsPoint(self.Object(), px, py)) body();
     });
   }
+  // The same over an object for a body that creates, destroys, moves and reshapes no instance:
+  // the boxes are tested in one walk over the object's list, without the with's gathering, and
+  // the body runs for those that hold the point, in the with's order.
+  template <typename Body>
+  void WithAtPointReading(int32_t object, const Value& x, const Value& y, Body&& body) {
+    if (x.Kind() == KIND_NUMBER && y.Kind() == KIND_NUMBER) {
+      constexpr int32_t kRoom = 16;
+      KVObjectBase* found[kRoom];
+      const int32_t count =
+          InstancesAtPoint(object, static_cast<float>(x.Real()), static_cast<float>(y.Real()), found, kRoom);
+      if (count >= 0) {
+        PassesScope passes(self.Slot(), other.Slot());
+        for (int32_t i = 0; i < count; ++i) {
+          passes.Enter(found[i]);
+          body();
+        }
+        return;
+      }
+    }
+    WithAtPoint(Value(object), x, y, body);
+  }
   // A method value running a compiled function (a lambda or a script), bound when asked.
   Value Method(CompiledScriptFunction function, KVObjectBase* boundSelf = nullptr) const {
     Value result;
@@ -429,6 +450,30 @@ class Context {
     KVC_CallBuiltinArray(self.Object(), other.Object(), result.Raw(), sizeof...(L), builtin.Id(), values);
     return result;
   }
+
+  // self and other of passes over instances chosen beforehand, as a with sets them (other the
+  // self before it), restored on every way out.
+  class PassesScope {
+   public:
+    PassesScope(KVObjectBase** self, KVObjectBase** other)
+        : self_(self), other_(other), savedSelf_(*self), savedOther_(*other) {}
+    ~PassesScope() {
+      *self_ = savedSelf_;
+      *other_ = savedOther_;
+    }
+    PassesScope(const PassesScope&) = delete;
+    PassesScope& operator=(const PassesScope&) = delete;
+    void Enter(KVObjectBase* pass) {
+      *self_ = pass;
+      *other_ = savedSelf_;
+    }
+
+   private:
+    KVObjectBase** self_;
+    KVObjectBase** other_;
+    KVObjectBase* savedSelf_;
+    KVObjectBase* savedOther_;
+  };
 
   int32_t functionId_;
   uintptr_t savedOwner_;

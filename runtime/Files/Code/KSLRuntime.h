@@ -72,5 +72,10 @@ void ArraySetInPlace2D(RValue* array, int32_t i, int32_t j, const RValue* value)
 bool BoxHoldsPoint(KVObjectBase* object, float x, float y);
 // The same by the built-in itself (coordinates of any kind, read as it reads them).
 bool DistanceToPointIsZero(KVObjectBase* self, KVObjectBase* other, const RValue* x, const RValue* y);
+// The instances of an object and its descendants for which BoxHoldsPoint holds, in the order a
+// with over the object visits them (its boxes tested in that order too), into `into`; their
+// count. -1 where the with would gather otherwise (queued object changes or activations, a target
+// that is no object) or more than `room` hold the point: the caller then runs the with itself.
+int32_t InstancesAtPoint(int32_t object, float x, float y, KVObjectBase** into, int32_t room);
 
 }  // namespace ksl

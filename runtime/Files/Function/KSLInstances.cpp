@@ -1,5 +1,8 @@
 // The instances under a point for compiled game code (KSLRuntime.h): distance_to_point(x, y) == 0
-// without the built-in call.
+// without the built-in call, and an object's instances under a point without a with's gathering.
+#include <algorithm>
+#include <vector>
+
 #include "runtime/Files/Code/ArgumentReaders.h"
 #include "runtime/Files/Code/KSLRuntime.h"
 #include "runtime/Files/Code/RValue.h"
@@ -7,6 +10,9 @@
 #include "runtime/Files/Function/FunctionGame.h"
 #include "runtime/Files/Function/FunctionGameSupport.h"
 #include "runtime/Files/Object/Instance.h"
+#include "runtime/Files/Object/InstancePendingLists.h"
+#include "runtime/Files/Object/Object_Class.h"
+#include "runtime/Files/Object/Object_Main.h"
 
 namespace {
 
@@ -17,22 +23,49 @@ bool IsZero(const RValue* distance) {
   return RValue_Equal(distance, &zero);
 }
 
+// A point farther out than twice the compare epsilon on one axis is farther than the epsilon from
+// the box (the distance is at least that axis's): no distance to take. The box is made current
+// first. Inlined: the walk of an object's list asks it of every instance.
+[[gnu::always_inline]] inline bool FarFromBox(CInstance* instance, float x, float y) {
+  if ((instance->instanceFlags & INSTANCE_BBOX_STALE) != 0) instance->Compute_BoundingBox(true);
+  const double px = x, py = y, margin = 2.0 * g_CompareEpsilon;
+  return instance->bboxLeft - px > margin || px - instance->bboxRight > margin || instance->bboxTop - py > margin ||
+         py - instance->bboxBottom > margin;
+}
+
 }  // namespace
 
 bool ksl::BoxHoldsPoint(KVObjectBase* object, float x, float y) {
-  // A point farther out than twice the compare epsilon on one axis is farther than the epsilon
-  // from the box (the distance is at least that axis's): no distance to take.
-  if (CInstance* instance = Instance_FromObject(object)) {
-    if ((instance->instanceFlags & INSTANCE_BBOX_STALE) != 0) instance->Compute_BoundingBox(true);
-    const double px = x, py = y, margin = 2.0 * g_CompareEpsilon;
-    if (instance->bboxLeft - px > margin || px - instance->bboxRight > margin || instance->bboxTop - py > margin ||
-        py - instance->bboxBottom > margin) {
-      return false;
-    }
-  }
+  CInstance* instance = Instance_FromObject(object);
+  if (instance != nullptr && FarFromBox(instance, x, y)) return false;
   RValue distance;
-  RValue_FromReal(&distance, Instance_BoxDistanceToPoint(Instance_FromObject(object), x, y));
+  RValue_FromReal(&distance, Instance_BoxDistanceToPoint(instance, x, y));
   return IsZero(&distance);
+}
+
+int32_t ksl::InstancesAtPoint(int32_t object, float x, float y, KVObjectBase** into, int32_t room) {
+  // With nothing queued, a with over an object gathers the alive instances of its list up to the
+  // first empty node, and visits them from the last to the first.
+  CObjectDef* definition = object >= 0 && object < INSTANCE_ID_BASE ? Object_Get(object) : nullptr;
+  if (definition == nullptr || Instance_ObjectChangeList().Count() != 0 || Instance_ActivationChangeList().Count() != 0) {
+    return -1;
+  }
+  const std::vector<CInstance*>& order = definition->AllInstancesInOrder();
+  CInstance* const* items = order.data();
+  const ptrdiff_t end = std::find(order.begin(), order.end(), nullptr) - order.begin();
+  constexpr ptrdiff_t kAhead = 6;
+  int32_t count = 0;
+  for (ptrdiff_t i = end - 1; i >= 0; --i) {
+    if (i >= kAhead) {
+      __builtin_prefetch(&items[i - kAhead]->instanceFlags);
+      __builtin_prefetch(&items[i - kAhead]->bboxLeft);
+    }
+    CInstance* instance = items[i];
+    if (!instance->IsAlive() || FarFromBox(instance, x, y) || !BoxHoldsPoint(instance, x, y)) continue;
+    if (count == room) return -1;
+    into[count++] = instance;
+  }
+  return count;
 }
 
 bool ksl::DistanceToPointIsZero(KVObjectBase* self, KVObjectBase* other, const RValue* x, const RValue* y) {

@@ -13,6 +13,7 @@
 #include "runtime/Files/Code/KSL.h"
 #include "runtime/Files/Code/ValueTestSupport.h"
 #include "runtime/Files/Function/FunctionGame.h"
+#include "runtime/Files/Object/InstancePendingLists.h"
 #include "runtime/Files/Object/InstanceTestWorld.h"
 #include "runtime/Files/Option/Options.h"
 #include "runtime/Files/Support/DSList.h"
@@ -339,6 +340,53 @@ TEST_F(GameCollisionBuiltinsTest, AWithAtAPointVisitsWhatDistanceToPointFindsAtZ
     }
   }
   g_CompareEpsilon = saved;
+}
+
+// A with at a point whose passes only read visits what the with visits, in its order, with self
+// and other as it sets them: over an object's list kept in order (made again once an instance
+// joins or leaves it), and through the with itself while an object change or an activation is
+// queued (whose instances the list does not hold yet).
+TEST_F(GameCollisionBuiltinsTest, AReadingWithAtAPointVisitsWhatTheWithVisits) {
+  std::vector<CInstance*> made = {Spawn(kDie, 0, 0), Spawn(kDie, 16, 0), Spawn(kSmallNest, 0, 16),
+                                  Spawn(kNest, 8, 8), Spawn(kSmallNest, 4, 4), Spawn(kDie, 8, 4)};
+  KVObjectBase* const caller = made[0];
+  KVObjectBase* const callerOther = made[1];
+  ksl::Context ksl(caller, callerOther);
+  const auto compare = [&](const char* when) {
+    for (int32_t target : {kDie, kNest, kSmallNest, kNobody, kWall, 999}) {
+      for (double x : {8.0, 16.0, 12.0, -0.000001, 16.5, 40.0}) {
+        SCOPED_TRACE(testing::Message() << when << ": " << x << " of " << target);
+        made.back()->SetPosition(static_cast<float>(x) - 4, 6);  // stale until a test measures it
+        std::vector<KVObjectBase*> reading, withAtPoint;
+        std::vector<KVObjectBase*> others;
+        ksl.WithAtPointReading(target, ksl::Value(x), ksl::Value(10), [&] {
+          reading.push_back(ksl.self.Object());
+          others.push_back(ksl.other.Object());
+        });
+        EXPECT_EQ(ksl.self.Object(), caller);
+        EXPECT_EQ(ksl.other.Object(), callerOther);
+        made.back()->SetPosition(static_cast<float>(x) - 4, 6);
+        ksl.WithAtPoint(ksl::Value(target), ksl::Value(x), ksl::Value(10), [&] { withAtPoint.push_back(ksl.self.Object()); });
+        EXPECT_EQ(reading, withAtPoint);
+        EXPECT_EQ(others, std::vector<KVObjectBase*>(reading.size(), caller));
+      }
+    }
+  };
+  compare("as made");
+  made.push_back(Spawn(kSmallNest, 8, 8));  // joins the lists after they were walked
+  compare("one more");
+  made[2]->DestroyWithEvents();
+  compare("one destroyed");
+  made[1]->ChangeObject(kSmallNest);  // queued: the with meets it after the lists
+  compare("an object change queued");
+  Instance_ObjectChangeList().Clear();
+  made[3]->Deactivate();
+  compare("a deactivation queued");
+  Instance_ActivationChangeList().Clear();
+  // A body that throws leaves self and other as they were.
+  EXPECT_THROW(ksl.WithAtPointReading(kDie, ksl::Value(8), ksl::Value(8), [] { throw 1; }), int);
+  EXPECT_EQ(ksl.self.Object(), caller);
+  EXPECT_EQ(ksl.other.Object(), callerOther);
 }
 
 // The index passes over entries of other kinds: an instance that changes object, or whose
