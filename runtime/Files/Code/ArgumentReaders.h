@@ -20,16 +20,23 @@ extern BuiltinCallState g_CurrentBuiltin;
 // Sets the current built-in for a scope and restores the previous one afterwards.
 class BuiltinCallScope {
  public:
-  BuiltinCallScope(const char* name, int32_t argumentCount) : saved_(g_CurrentBuiltin) {
+  // Field by field: under AddressSanitizer a copy of the whole struct is a call of its memcpy,
+  // made on every built-in call (RValue_CopyWhole).
+  BuiltinCallScope(const char* name, int32_t argumentCount)
+      : savedName_(g_CurrentBuiltin.name), savedArgumentCount_(g_CurrentBuiltin.argumentCount) {
     g_CurrentBuiltin.name = name;
     g_CurrentBuiltin.argumentCount = argumentCount;
   }
-  ~BuiltinCallScope() { g_CurrentBuiltin = saved_; }
+  ~BuiltinCallScope() {
+    g_CurrentBuiltin.name = savedName_;
+    g_CurrentBuiltin.argumentCount = savedArgumentCount_;
+  }
   BuiltinCallScope(const BuiltinCallScope&) = delete;
   BuiltinCallScope& operator=(const BuiltinCallScope&) = delete;
 
  private:
-  BuiltinCallState saved_;
+  const char* savedName_;
+  int32_t savedArgumentCount_;
 };
 
 bool KVGB(RValue* args, int32_t index);

@@ -68,7 +68,10 @@ class Value {
   // A copy of a value held elsewhere.
   explicit Value(const RValue* source) { RValue_CopyConstruct(&value_, source); }
   Value(const Value& other) { RValue_CopyConstruct(&value_, &other.value_); }
-  Value(Value&& other) noexcept : value_(other.value_) { other.Init(KIND_UNDEFINED); }
+  Value(Value&& other) noexcept {
+    RValue_CopyWhole(&value_, &other.value_);
+    other.Init(KIND_UNDEFINED);
+  }
   ~Value() { RValue_FreeIfRef(&value_); }
   Value& operator=(const Value& other) {
     RValue_Assign(&value_, &other.value_);
@@ -77,7 +80,7 @@ class Value {
   Value& operator=(Value&& other) noexcept {
     if (this != &other) {
       RValue_FreeIfRef(&value_);
-      value_ = other.value_;
+      RValue_CopyWhole(&value_, &other.value_);
       other.Init(KIND_UNDEFINED);
     }
     return *this;
@@ -523,7 +526,7 @@ inline Value NewStruct() {
 // The result of a script body stored into the caller's result value.
 inline RValue* Return(RValue* result, Value&& value) {
   RValue_FreeIfRef(result);
-  *result = *value.Raw();
+  RValue_CopyWhole(result, value.Raw());
   value.Raw()->kind = KIND_UNDEFINED;
   return result;
 }

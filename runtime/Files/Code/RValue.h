@@ -128,7 +128,7 @@ inline void RValue_AddRefCopy(RValue* destination, const RValue* source) {
 
 inline RValue* RValue_CopyConstruct(RValue* destination, const RValue* source) {
   if (!RValue_IsRefKind(source->kind)) {
-    *destination = *source;  // one 16-byte copy: later whole-value reads forward from it
+    RValue_CopyWhole(destination, source);  // one 16-byte copy: later whole-value reads forward from it
     return destination;
   }
   destination->kind = source->kind;
@@ -178,7 +178,7 @@ inline void RValue_ReleaseRef(RValue* value) noexcept { RValue_FreeIfRef(value);
 
 inline void RValue_Assign(RValue* destination, const RValue* source) {
   if (!RValue_IsRefKind(destination->kind) && !RValue_IsRefKind(source->kind)) {
-    *destination = *source;  // nothing to release or share: one whole copy
+    RValue_CopyWhole(destination, source);  // nothing to release or share: one whole copy
     return;
   }
   if (destination == source) return;

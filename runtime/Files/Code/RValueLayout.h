@@ -1,7 +1,8 @@
 // The layout of the script value: 16 bytes, payload first, then the flags word, then the kind word.
-// This header has no dependencies so that object and container headers can hold values without
-// pulling in the value operations (those live in RValue.h, which includes the array and object
-// classes). Every reader masks the kind word with 0xFFFFFF.
+// This header depends on nothing but the sanitizer switch (host/HostSanitizer.h), so that object
+// and container headers can hold values without pulling in the value operations (those live in
+// RValue.h, which includes the array and object classes). Every reader masks the kind word with
+// 0xFFFFFF.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +10,8 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+
+#include "host/HostSanitizer.h"
 
 class KVObjectBase;
 class RefDynamicArrayOfRValue;
@@ -118,6 +121,18 @@ inline void RValue_StoreWhole(RValue* destination, uint64_t payload, uint32_t fl
   destination->i64 = static_cast<int64_t>(payload);
   destination->flags = flags;
   destination->kind = kind;
+#endif
+}
+// Copies a whole value, 16 bytes. Under AddressSanitizer clang makes a struct copy between two
+// addresses a call of the sanitizer's memcpy, which checks both ranges apart and then calls the C
+// library's: on every value the interpreter and the game code copy, some 6% of a game test's
+// time there. One vector load and one store are checked inline, the same bytes. Elsewhere the
+// compiler's own copy, which is that load and store.
+inline void RValue_CopyWhole(RValue* destination, const RValue* source) {
+#if defined(KV_ADDRESS_SANITIZER) && defined(__SSE2__)
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(destination), _mm_loadu_si128(reinterpret_cast<const __m128i*>(source)));
+#else
+  *destination = *source;
 #endif
 }
 inline void RValue_StoreWholeReal(RValue* destination, double number, uint32_t kind) {

@@ -19,6 +19,6 @@ inline bool Variable_StoreInPlace(KVObjectBase* object, int32_t id, const RValue
   }
   RValue* cell = object->FindOwnMember(id);
   if (cell == nullptr || RValue_IsRefKind(cell->kind) || RValue_Kind(cell) == KIND_UNSET) return false;
-  *cell = *source;
+  RValue_CopyWhole(cell, source);
   return true;
 }

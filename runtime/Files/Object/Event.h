@@ -121,21 +121,24 @@ constexpr int32_t EVENT_MAX_DEPTH = 32;
 // Makes (object, type, number) the current event for its lifetime and restores the outer one.
 class EventStateScope {
  public:
-  EventStateScope(int32_t object, int32_t type, int32_t number) : saved_(g_EventState) {
+  // Field by field: under AddressSanitizer a copy of the whole struct is a call of its memcpy,
+  // made on every event (RValue_CopyWhole).
+  EventStateScope(int32_t object, int32_t type, int32_t number)
+      : savedObject_(g_EventState.object), savedType_(g_EventState.type), savedNumber_(g_EventState.number) {
     g_EventState.object = object;
     g_EventState.type = type;
     g_EventState.number = number;
   }
   ~EventStateScope() {
-    g_EventState.object = saved_.object;
-    g_EventState.type = saved_.type;
-    g_EventState.number = saved_.number;
+    g_EventState.object = savedObject_;
+    g_EventState.type = savedType_;
+    g_EventState.number = savedNumber_;
   }
   EventStateScope(const EventStateScope&) = delete;
   EventStateScope& operator=(const EventStateScope&) = delete;
 
  private:
-  EventDispatchState saved_;
+  int32_t savedObject_, savedType_, savedNumber_;
 };
 
 // The `argument_relative` built-in flag (1 or 0); cleared while an event runs.

@@ -45,16 +45,40 @@ extern ErrorContext g_ErrorContext;
 // code, the load) and puts the outer context back on every way out, a raised error included.
 class ErrorContextScope {
  public:
-  ErrorContextScope(int32_t eventType, int32_t eventNumber, int32_t objectIndex) : saved_(g_ErrorContext) {
+  // The context is saved and restored field by field: under AddressSanitizer a copy of the whole
+  // struct is a call of its memcpy, made on every event (RValue_CopyWhole).
+  ErrorContextScope(int32_t eventType, int32_t eventNumber, int32_t objectIndex) {
+    Save();
     g_ErrorContext.eventType = eventType;
     g_ErrorContext.eventNumber = eventNumber;
     g_ErrorContext.objectIndex = objectIndex;
   }
-  ~ErrorContextScope() { g_ErrorContext = saved_; }
+  ~ErrorContextScope() {
+    ErrorContext& c = g_ErrorContext;
+    c.eventType = saved_.eventType;
+    c.eventNumber = saved_.eventNumber;
+    c.actionIndex = saved_.actionIndex;
+    c.objectIndex = saved_.objectIndex;
+    c.roomIndex = saved_.roomIndex;
+    c.shaderName = saved_.shaderName;
+    c.fragmentShaderFailed = saved_.fragmentShaderFailed;
+  }
   ErrorContextScope(const ErrorContextScope&) = delete;
   ErrorContextScope& operator=(const ErrorContextScope&) = delete;
 
  private:
+  // A field added to ErrorContext must be saved and restored above and here too.
+  static_assert(sizeof(ErrorContext) == 40, "ErrorContextScope saves and restores every field");
+  void Save() {
+    const ErrorContext& c = g_ErrorContext;
+    saved_.eventType = c.eventType;
+    saved_.eventNumber = c.eventNumber;
+    saved_.actionIndex = c.actionIndex;
+    saved_.objectIndex = c.objectIndex;
+    saved_.roomIndex = c.roomIndex;
+    saved_.shaderName = c.shaderName;
+    saved_.fragmentShaderFailed = c.fragmentShaderFailed;
+  }
   ErrorContext saved_;
 };
 

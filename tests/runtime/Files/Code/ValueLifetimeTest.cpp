@@ -37,6 +37,28 @@ TEST_F(ValueLifetimeTest, LayoutIsSixteenBytesWithPayloadFlagsKind) {
   EXPECT_EQ(sizeof(CountedString), 16u);
 }
 
+// The whole copy carries the 16 bytes, the flags word and the kind's upper byte with the payload,
+// into a value that sits anywhere (an odd place in a buffer too), and a moved value's.
+TEST_F(ValueLifetimeTest, AWholeCopyCarriesPayloadFlagsAndTheWholeKindWord) {
+  alignas(16) unsigned char buffer[48] = {};
+  auto* source = reinterpret_cast<RValue*>(buffer);
+  auto* destination = reinterpret_cast<RValue*>(buffer + 24);
+  source->i64 = 0x0123456789abcdefLL;
+  source->flags = RVALUE_FLAG_WRITABLE | RVALUE_FLAG_OWNS_POINTER;
+  source->kind = KIND_INT64 | 0x5A000000u;
+  RValue_CopyWhole(destination, source);
+  EXPECT_EQ(destination->i64, 0x0123456789abcdefLL);
+  EXPECT_EQ(destination->flags, RVALUE_FLAG_WRITABLE | RVALUE_FLAG_OWNS_POINTER);
+  EXPECT_EQ(destination->kind, KIND_INT64 | 0x5A000000u);
+
+  ksl::Value moved(2.5);
+  moved.Raw()->flags = RVALUE_FLAG_ENUMERABLE;
+  ksl::Value taken(std::move(moved));
+  EXPECT_EQ(taken.Raw()->real, 2.5);
+  EXPECT_EQ(taken.Raw()->flags, RVALUE_FLAG_ENUMERABLE);
+  EXPECT_EQ(taken.Kind(), KIND_NUMBER);
+}
+
 TEST_F(ValueLifetimeTest, OnlyStringArrayAndStructAreReferenceKinds) {
   for (uint32_t kind = 0; kind <= 15; ++kind) {
     bool expected = kind == KIND_STRING || kind == KIND_ARRAY || kind == KIND_STRUCT;

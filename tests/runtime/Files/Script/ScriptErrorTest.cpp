@@ -134,6 +134,28 @@ TEST_F(ScriptErrorTest, HeaderFollowsTheEventType) {
   }
 }
 
+// A scope sets the event's three fields; whatever else ran inside it changes (an action, a room, a
+// shader's failure), the outer context comes back whole, every field of it.
+TEST_F(ScriptErrorTest, AnErrorContextScopePutsTheWholeOuterContextBack) {
+  const ErrorContext outer{3, 65, 2, 7, 4, "sh_glow", true};
+  g_ErrorContext = outer;
+  {
+    ErrorContextScope scope(ERROR_EVENT_TIMELINE, 40, 1);
+    EXPECT_EQ(g_ErrorContext.eventType, ERROR_EVENT_TIMELINE);
+    EXPECT_EQ(g_ErrorContext.eventNumber, 40);
+    EXPECT_EQ(g_ErrorContext.objectIndex, 1);
+    EXPECT_EQ(g_ErrorContext.actionIndex, 2);
+    g_ErrorContext = ErrorContext{9, 1, 5, 8, 6, "sh_other", false};
+  }
+  EXPECT_EQ(g_ErrorContext.eventType, outer.eventType);
+  EXPECT_EQ(g_ErrorContext.eventNumber, outer.eventNumber);
+  EXPECT_EQ(g_ErrorContext.actionIndex, outer.actionIndex);
+  EXPECT_EQ(g_ErrorContext.objectIndex, outer.objectIndex);
+  EXPECT_EQ(g_ErrorContext.roomIndex, outer.roomIndex);
+  EXPECT_STREQ(g_ErrorContext.shaderName, outer.shaderName);
+  EXPECT_EQ(g_ErrorContext.fragmentShaderFailed, outer.fragmentShaderFailed);
+}
+
 TEST_F(ScriptErrorTest, RaisedExceptionCarriesItsMembers) {
   g_Frames = {{"ksl_Script_inner", 12}, {"ksl_Script_outer", -1}};
   g_ErrorContext.eventType = 0;
