@@ -486,11 +486,24 @@ void ClearRenderTargetView(DeviceContext* context, RenderTargetView* view, const
   if (!view || !MakeCurrent(context->core)) return;
   NoteTextureWrite(context, view->texture);
   if (!context->clipOn && OweColourClear(view->texture, rgba)) return;
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, context->core->clearFbo);
-  context->drawFboBound = false;
-  AttachTexture(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, view->texture, 0);
-  GLenum buffer = GL_COLOR_ATTACHMENT0;
-  glDrawBuffers(1, &buffer);
+  // The first target is cleared where it is attached, as a draw would bind it: the software
+  // rasteriser ends the scene it bins at every change of framebuffer or attachment, and a clear
+  // in each small area drawn again would end one each.
+  const bool drawn = context->targets[0] == view;
+  if (drawn) {
+    if (MakeOwedTargets(context)) context->targetsDirty = true;
+    if (context->targetsDirty) {
+      AttachTargets(context);
+    } else {
+      BindDrawFramebuffer(context);
+    }
+  } else {
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, context->core->clearFbo);
+    context->drawFboBound = false;
+    AttachTexture(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, view->texture, 0);
+    GLenum buffer = GL_COLOR_ATTACHMENT0;
+    glDrawBuffers(1, &buffer);
+  }
   // A clear ignores the scissor box and the colour write mask (but for a frame's clip).
   if (context->clipOn) {
     glEnable(GL_SCISSOR_TEST);
@@ -500,7 +513,7 @@ void ClearRenderTargetView(DeviceContext* context, RenderTargetView* view, const
   }
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glClearBufferfv(GL_COLOR, 0, rgba);
-  AttachTexture(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, nullptr, 0);
+  if (!drawn) AttachTexture(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, nullptr, 0);
   ApplyBlend(context->blend);
   ApplyRaster(context->raster, context->core);
 }

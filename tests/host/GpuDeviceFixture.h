@@ -191,6 +191,16 @@ class GpuDeviceTest : public ::testing::Test {
     ASSERT_EQ(CreateBuffer(device, {vertexBytes, Usage::Dynamic, kBindVertexBuffer, kCpuAccessWrite}, nullptr, &pass->vb),
               S_OK);
   }
+  // A quad of one colour over the whole target area, from the pass's vertex buffer (bound, with
+  // its layout, as a strip).
+  void DrawColourQuad(const ColourPass& pass, uint32_t colour) {
+    MappedSubresource m{};
+    ASSERT_EQ(Map(context, pass.vb, MapType::WriteDiscard, &m), S_OK);
+    const ColourVertex quad[4] = {{-1, 1, 0, colour}, {1, 1, 0, colour}, {-1, -1, 0, colour}, {1, -1, 0, colour}};
+    std::memcpy(m.data, quad, sizeof quad);
+    Unmap(context, pass.vb);
+    Draw(context, 4, 0);
+  }
   void EndColourPass(ColourPass* pass) {
     OMSetRenderTargets(context, 0, nullptr, nullptr);
     SetProgram(context, nullptr);

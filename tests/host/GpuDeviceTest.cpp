@@ -264,14 +264,9 @@ TEST_F(GpuDeviceTest, ATargetGivenTheNameOfOneReleasedWhileAttachedIsDrawnInto) 
   IASetPrimitiveTopology(context, PrimitiveTopology::TriangleStrip);
   IASetVertexBuffer(context, pass.vb, sizeof(ColourVertex), 0);
   const auto drawQuad = [&](RenderTargetView* rtv, uint32_t colour) {
-    MappedSubresource m{};
-    ASSERT_EQ(Map(context, pass.vb, MapType::WriteDiscard, &m), S_OK);
-    const ColourVertex quad[4] = {{-1, 1, 0, colour}, {1, 1, 0, colour}, {-1, -1, 0, colour}, {1, -1, 0, colour}};
-    std::memcpy(m.data, quad, sizeof quad);
-    Unmap(context, pass.vb);
     OMSetRenderTargets(context, 1, &rtv, nullptr);
     SetTargetArea(w, h);
-    Draw(context, 4, 0);
+    DrawColourQuad(pass, colour);
     Flush(context);
   };
   Texture2D* first = MakeTexture(w, h, DXGI_FORMAT_R8G8B8A8_UNORM, kBindRenderTarget | kBindShaderResource);
@@ -292,6 +287,51 @@ TEST_F(GpuDeviceTest, ATargetGivenTheNameOfOneReleasedWhileAttachedIsDrawnInto) 
   EXPECT_EQ(PixelAt(ReadBack(next), w, 1, 1), 0xFF00FF00u);
   Release(nextView);
   Release(next);
+  EndColourPass(&pass);
+}
+
+// The first bound target is cleared where the draws attach it; another through a framebuffer of
+// the clear's own. Either way the clear reaches its target alone, within the frame's clip, and
+// the draws that follow still land on the first target.
+TEST_F(GpuDeviceTest, AClearOfABoundTargetReachesItAloneAndTheDrawsAfterItLand) {
+  const uint32_t w = 4, h = 4;
+  ColourPass pass;
+  ASSERT_NO_FATAL_FAILURE(StartColourPass(w, h, 4096, &pass));
+  IASetInputLayout(context, pass.layout);
+  IASetPrimitiveTopology(context, PrimitiveTopology::TriangleStrip);
+  IASetVertexBuffer(context, pass.vb, sizeof(ColourVertex), 0);
+  Texture2D* second = MakeTexture(w, h, DXGI_FORMAT_R8G8B8A8_UNORM, kBindRenderTarget | kBindShaderResource);
+  RenderTargetView* secondView = nullptr;
+  ASSERT_EQ(CreateRenderTargetView(device, second, &secondView), S_OK);
+  const float blue[4] = {0, 0, 1, 1}, red[4] = {1, 0, 0, 1}, white[4] = {1, 1, 1, 1};
+  ClearRenderTargetView(context, secondView, blue);
+  OMSetRenderTargets(context, 1, &pass.rtv, nullptr);
+  SetTargetArea(w, h);
+  ASSERT_NO_FATAL_FAILURE(DrawColourQuad(pass, 0xFF00FF00));
+  // The program writes the first target alone: what it leaves on a second is not known.
+  RenderTargetView* both[2] = {pass.rtv, secondView};
+  OMSetRenderTargets(context, 2, both, nullptr);
+  const Rect middle{1, 1, 3, 3};
+  SetDrawClip(context, &middle);
+  ClearRenderTargetView(context, pass.rtv, red);
+  SetDrawClip(context, nullptr);
+  std::vector<uint8_t> first = ReadBack(pass.target);
+  EXPECT_EQ(PixelAt(first, w, 1, 1), 0xFF0000FFu);
+  EXPECT_EQ(PixelAt(first, w, 2, 2), 0xFF0000FFu);
+  EXPECT_EQ(PixelAt(first, w, 0, 0), 0xFF00FF00u);
+  EXPECT_EQ(PixelAt(first, w, 3, 2), 0xFF00FF00u);
+  EXPECT_EQ(PixelAt(ReadBack(second), w, 1, 1), 0xFFFF0000u);
+  // The second target through the clear's framebuffer, then a draw on the first again.
+  ClearRenderTargetView(context, secondView, white);
+  EXPECT_EQ(PixelAt(ReadBack(second), w, 2, 1), 0xFFFFFFFFu);
+  EXPECT_EQ(PixelAt(ReadBack(pass.target), w, 2, 1), 0xFF0000FFu);
+  ASSERT_NO_FATAL_FAILURE(DrawColourQuad(pass, 0xFF804020));
+  Flush(context);
+  EXPECT_EQ(PixelAt(ReadBack(pass.target), w, 2, 1), 0xFF804020u);
+  EXPECT_EQ(PixelAt(ReadBack(pass.target), w, 0, 3), 0xFF804020u);
+  OMSetRenderTargets(context, 0, nullptr, nullptr);
+  Release(secondView);
+  Release(second);
   EndColourPass(&pass);
 }
 
