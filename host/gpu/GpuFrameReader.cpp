@@ -97,6 +97,13 @@ class Reader {
   Buffer* vertexBuffer_ = nullptr;
   InputLayout* layout_ = nullptr;
   uint32_t stride_ = 0;
+  // Whether the built-in vertex stage can read the layout at the stride (CanRunBuiltinVertex),
+  // once asked since either was set.
+  enum class Readable : uint8_t { Unasked, Yes, No } readable_ = Readable::Unasked;
+  bool BuiltinReads() {
+    if (readable_ == Readable::Unasked) readable_ = CanRunBuiltinVertex(layout_, stride_) ? Readable::Yes : Readable::No;
+    return readable_ == Readable::Yes;
+  }
   // Each buffer the record updates: what it holds, where its last update was whole and none in
   // part came after it (else null).
   struct Contents {
@@ -183,8 +190,7 @@ bool Reader::Draw(const uint8_t* op, size_t size, uint32_t vertices, std::vector
       call.stride = uint32_t(bytes / vertices);
     }
   }
-  if (call.vertexBytes && program_ && program_->captured.builtin && call.stride == stride_ &&
-      CanRunBuiltinVertex(layout_, stride_)) {
+  if (call.vertexBytes && program_ && program_->captured.builtin && call.stride == stride_ && BuiltinReads()) {
     call.layout = layout_;
     call.transforms = WholeContents(constants_[0], kBuiltinTransformBytes);
     call.material = WholeContents(constants_[1], kBuiltinMaterialBytes);
@@ -309,11 +315,13 @@ bool Reader::Read(const FrameRecord& f, std::vector<Call>* calls, std::vector<Te
       }
       case FrameOp::Layout:
         layout_ = GetArg<InputLayout*>(p);
+        readable_ = Readable::Unasked;
         slots_[kLayout] = hashOp();
         break;
       case FrameOp::VertexBuffer:
         vertexBuffer_ = GetArg<Buffer*>(p);
         stride_ = GetArg<uint32_t>(p);
+        readable_ = Readable::Unasked;
         p += sizeof(uint32_t);
         slots_[kVertexBuffer] = hashOp();
         break;
