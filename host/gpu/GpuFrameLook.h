@@ -145,7 +145,7 @@ struct LookMemo {
   static constexpr int kLooksTakenBroad = 30;
   std::vector<const Texture2D*> broad;
   int looksTakenBroad = 0;
-  int64_t captures = 0;  // looks that captured outputs
+  int64_t captures = 0;  // looks that found outputs anew (captured or computed)
 };
 
 }  // namespace host::gpu
