@@ -494,6 +494,7 @@ set(KV_CHECKED_BATCHES
   4c74e3f8ee27
   4c75d474adcc
   505775c68949
+  513250e03654
   53c72718a666
   546a9eaa8d61
   546c95e102d3
@@ -516,6 +517,7 @@ set(KV_CHECKED_BATCHES
   62731e2968ab
   6320f4b766f1
   63b303c031f8
+  641673e6f346
   64e96355ce09
   6615ca0eaa53
   67a3c34a161e
@@ -587,7 +589,6 @@ set(KV_CHECKED_BATCHES
   a686fd3acf8d
   a692c9c7faf4
   a6b031b3442f
-  a6e2902413ad
   a6f189c2305f
   a914d769b206
   a9e4c859cadd
@@ -704,7 +705,6 @@ set(KV_CHECKED_BATCHES
   fa3072813211
   fa58eb3a9f3f
   fa65e2aecb3b
-  fa72f082c08e
   fbf5a2ecadf7
   fd2f80a9db4c
   fd3df1bb2dc5

@@ -105,6 +105,31 @@ bool IsBuiltinTextured(const char* vertexSource, const char* pixelSource) {
                      [&](const char* p) { return std::strcmp(p, pixelSource) == 0; });
 }
 
+bool IsBuiltinVertex(const char* vertexSource, BuiltinProgram* which) {
+  if (!vertexSource) return false;
+  if (std::strcmp(vertexSource, kColourVertex) == 0) {
+    *which = BuiltinProgram::Colour;
+    return true;
+  }
+  if (std::strcmp(vertexSource, kTexturedVertex) != 0) return false;
+  *which = BuiltinProgram::Textured;
+  return true;
+}
+
+bool KeepsBuiltinVertexBlocks(const ProgramBinding* bindings, uint32_t count, bool bindsBoth) {
+  enum { kUnnamed, kThere, kElsewhere } state[2] = {kUnnamed, kUnnamed};
+  for (uint32_t i = 0; bindings && i < count; ++i) {
+    const ProgramBinding& b = bindings[i];
+    for (uint32_t k = 0; k < 2; ++k) {
+      // The last binding of a name is the one that holds.
+      if (b.name && std::strcmp(b.name, kBindings[k].name) == 0)
+        state[k] = b.kind == BindingKind::VertexConstants && b.slot == kBindings[k].slot ? kThere : kElsewhere;
+    }
+  }
+  if (state[0] == kElsewhere || state[1] == kElsewhere) return false;
+  return !bindsBoth || (state[0] == kThere && state[1] == kThere);
+}
+
 const ProgramBinding* BuiltinProgramBindings(uint32_t* count) {
   *count = sizeof kBindings / sizeof kBindings[0];
   return kBindings;

@@ -30,6 +30,11 @@ const char* BuiltinPixelSource(BuiltinProgram program, uint32_t features = kBuil
 // True for the textured pair: its pixel stage reads stage 0 at the texture coordinate its vertex
 // stage gives ("v_TexCoord") and nowhere else.
 bool IsBuiltinTextured(const char* vertexSource, const char* pixelSource);
+// True when `vertexSource` is the vertex stage of either pair (`which`).
+bool IsBuiltinVertex(const char* vertexSource, BuiltinProgram* which);
+// False when `bindings` bind either vertex block of the pairs elsewhere than where the engine
+// fills it (vertex slots 0 and 1); `bindsBoth`: also false unless they bind both there.
+bool KeepsBuiltinVertexBlocks(const ProgramBinding* bindings, uint32_t count, bool bindsBoth);
 // The bindings that CreateProgram needs for either pair.
 const ProgramBinding* BuiltinProgramBindings(uint32_t* count);
 

@@ -86,7 +86,8 @@ int64_t RedrawnInPartFrameCount(const DeviceContext* context);
 // Surfaces drawn anew that changed frames drew only where the frame read them, the rest drawn
 // only when something could see it.
 int64_t SurfacesDrawnWhereReadCount(const DeviceContext* context);
-// Looks at changed frames that captured where some of their draws lie.
+// Looks at changed frames that found anew where some of their draws lie (their outputs
+// captured, or computed on the processor).
 int64_t LookCaptureCount(const DeviceContext* context);
 // Off-screen frames whose drawing was left out, since later frames covered all it drew before
 // anything showed it; and those of which only some was left out.

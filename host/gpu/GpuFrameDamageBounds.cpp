@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "host/gpu/GpuBuiltinVertex.h"
 #include "host/gpu/GpuContext.h"
 #include "host/gpu/GpuInternal.h"
 
@@ -14,8 +15,9 @@ namespace host::gpu::damage {
 
 namespace {
 
-// Runs a record's bindings and data with only its wanted draws, into the capture buffer: their
-// clip-space positions, rasterising nothing.
+// Runs a record's bindings and data with only its wanted draws whose outputs are neither
+// remembered nor computed on the processor, into the capture buffer: their outputs, rasterising
+// nothing.
 class Capture final : public RecordFilter {
  public:
   Capture(std::vector<Call>& calls, uint32_t firstVertex) : calls_(calls), at_(firstVertex) {
@@ -29,7 +31,7 @@ class Capture final : public RecordFilter {
     const uint32_t draw = next_++;
     if (draw >= byDraw_.size()) return false;
     Call& call = calls_[byDraw_[draw]];
-    if (!call.wanted || call.remembered) return false;
+    if (!call.wanted || call.remembered || call.onProcessor) return false;
     const uint32_t at = at_;
     at_ += call.captured * call.floats;
     call.start = at;
@@ -87,13 +89,17 @@ Rect BoundsOf(const Call& call, const float* captured, bool clipControl) {
 
 // Where a draw and its substitute differ: the triangles with a vertex that differs, on either.
 // With all their outputs captured, a triangle differs where its captured outputs do (the same
-// outputs over the same pixel state give the same texels); else where its vertices do.
+// outputs over the same pixel state give the same texels); else where its vertices do, over the
+// same state. Outputs are compared only when both draws' came the same way (captured, or computed
+// on the processor), which may round differently; with neither, every triangle differs.
 void ChangedTriangles(Call& call, const float* captured, const Call& other, const float* otherCaptured,
                       bool clipControl) {
   const uint32_t n = call.vertexCount, stride = call.stride;
   const bool strip = call.topologyGl == GL_TRIANGLE_STRIP;
   const bool byOutputs = call.allOutputs && other.allOutputs && call.floats == other.floats &&
-                         call.pixelHash == other.pixelHash;
+                         call.pixelHash == other.pixelHash && call.onProcessor == other.onProcessor;
+  const bool byVertices = !byOutputs && call.vertexBytes && other.vertexBytes && call.stateHash == other.stateHash &&
+                          stride == other.stride;
   TexelRegion parts;
   const uint32_t triangles = call.captured / 3;
   const size_t triangleFloats = size_t(3) * call.floats;
@@ -103,8 +109,8 @@ void ChangedTriangles(Call& call, const float* captured, const Call& other, cons
     const bool same =
         byOutputs ? std::memcmp(captured + t * triangleFloats, otherCaptured + t * triangleFloats,
                                 triangleFloats * sizeof(float)) == 0
-                  : std::memcmp(call.vertexBytes + size_t(first) * stride,
-                                other.vertexBytes + size_t(first) * stride, size_t(3) * stride) == 0;
+                  : byVertices && std::memcmp(call.vertexBytes + size_t(first) * stride,
+                                              other.vertexBytes + size_t(first) * stride, size_t(3) * stride) == 0;
     if (same) continue;
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
     for (uint32_t k = 0; k < 3; ++k) {
@@ -227,8 +233,9 @@ Rect SampledArea(const Call& call, const float* captured, const Texture2D* sampl
 
 bool CaptureBounds(DeviceContext* c, const FrameRecord& kept, std::vector<Call>& old,
                    const FrameRecord& next, std::vector<Call>& now, const LookMemo* memo,
-                   std::vector<float>* captured) {
-  uint32_t oldVertices = 0, vertices = 0, remembered = 0;
+                   std::vector<float>* captured, OutputsBy by) {
+  const bool computes = by == OutputsBy::ProcessorWherePossible;
+  uint32_t oldVertices = 0, vertices = 0, remembered = 0, computed = 0;
   // The memo's outputs of a kept call: captured by the last look (kNotCaptured: not).
   const auto memoStart = [&](int kept) {
     return memo && kept >= 0 ? memo->start[size_t(kept)] : LookMemo::kNotCaptured;
@@ -237,7 +244,9 @@ bool CaptureBounds(DeviceContext* c, const FrameRecord& kept, std::vector<Call>&
     if (!call.wanted) continue;
     const uint32_t floats = call.captured * call.floats;
     call.remembered = memoStart(int(&call - old.data())) != LookMemo::kNotCaptured;
-    (call.remembered ? remembered : oldVertices) += floats;
+    // The memo's were found by the last look the same way from the same record.
+    call.onProcessor = computes && call.computable;
+    (call.remembered ? remembered : call.onProcessor ? computed : oldVertices) += floats;
   }
   vertices = oldVertices;
   // A next call the same as a kept one the last look captured gives the same outputs: a call that
@@ -247,19 +256,22 @@ bool CaptureBounds(DeviceContext* c, const FrameRecord& kept, std::vector<Call>&
     const Call* kept = call.partner >= 0 ? &old[size_t(call.partner)] : nullptr;
     call.remembered = kept && kept->captured == call.captured && kept->floats == call.floats &&
                       memoStart(call.partner) != LookMemo::kNotCaptured;
-    (call.remembered ? remembered : vertices) += call.captured * call.floats;
+    // Remembered, its outputs are its partner's, found as that one's were.
+    call.onProcessor = computes && (call.remembered ? kept->computable : call.computable);
+    (call.remembered ? remembered : call.onProcessor ? computed : vertices) += call.captured * call.floats;
   }
-  if (vertices + remembered == 0) return false;
+  if (vertices + remembered + computed == 0) return false;
   DeviceCore* core = c->core;
-  const size_t bytes = size_t(vertices) * 4;
-  if (!core->captureBuffer) glGenBuffers(1, &core->captureBuffer);
-  if (vertices) glBindBuffer(GL_TRANSFORM_FEEDBACK_BUFFER, core->captureBuffer);
-  // Zeros where no vertex came (w = 0 reads as reaching everywhere).
-  static std::vector<uint8_t> zeros;
-  if (zeros.size() < bytes) zeros.resize(bytes);
   std::vector<float>& positions = *captured;
   positions.resize(vertices);
+  // The draws left (a game's programs) captured, when there are any.
   if (vertices) {
+    const size_t bytes = size_t(vertices) * 4;
+    if (!core->captureBuffer) glGenBuffers(1, &core->captureBuffer);
+    glBindBuffer(GL_TRANSFORM_FEEDBACK_BUFFER, core->captureBuffer);
+    // Zeros where no vertex came (w = 0 reads as reaching everywhere).
+    static std::vector<uint8_t> zeros;
+    if (zeros.size() < bytes) zeros.resize(bytes);
     glBufferData(GL_TRANSFORM_FEEDBACK_BUFFER, GLsizeiptr(bytes), zeros.data(), GL_STREAM_READ);
     glEnable(GL_RASTERIZER_DISCARD);
     c->discarding = true;
@@ -277,7 +289,7 @@ bool CaptureBounds(DeviceContext* c, const FrameRecord& kept, std::vector<Call>&
     glGetBufferSubData(GL_TRANSFORM_FEEDBACK_BUFFER, 0, GLsizeiptr(bytes), positions.data());
     glBindBuffer(GL_TRANSFORM_FEEDBACK_BUFFER, 0);
   }
-  positions.reserve(size_t(vertices) + remembered);
+  positions.reserve(size_t(vertices) + remembered + computed);
   const auto fromMemo = [&](Call& call, int kept) {
     const uint32_t from = memoStart(kept);
     call.start = uint32_t(positions.size());
@@ -289,6 +301,17 @@ bool CaptureBounds(DeviceContext* c, const FrameRecord& kept, std::vector<Call>&
   }
   for (Call& call : now) {
     if (call.remembered) fromMemo(call, call.partner);
+  }
+  for (std::vector<Call>* calls : {&old, &now}) {
+    for (Call& call : *calls) {
+      if (!call.wanted || call.remembered || !call.onProcessor) continue;
+      call.start = uint32_t(positions.size());
+      positions.resize(positions.size() + size_t(call.captured) * call.floats);
+      const BuiltinVertexDraw draw{call.vertexBytes, call.vertexCount,   call.stride,      call.layout,
+                                   call.transforms,  call.material,      call.topologyGl,  call.texCoord,
+                                   core->clipControl};
+      RunBuiltinVertex(draw, call.captured, positions.data() + call.start);
+    }
   }
   for (std::vector<Call>* calls : {&old, &now}) {
     for (Call& call : *calls) {
@@ -307,7 +330,7 @@ bool CaptureBounds(DeviceContext* c, const FrameRecord& kept, std::vector<Call>&
     ChangedTriangles(other, b, call, a, core->clipControl);
     other.substituted = call.substituted = true;
   }
-  return vertices > 0;
+  return vertices + computed > 0;
 }
 
 }  // namespace host::gpu::damage

@@ -32,12 +32,19 @@ void Match(std::vector<Call>& old, std::vector<Call>& now);
 
 bool Reads(const Call& call, const std::vector<TextureUse>& textures);
 
-// Captures the wanted draws' positions of both records and sets their bounds; those of the kept
-// record the last look captured come from the memo, and so do those of the next record's calls
-// that match one of them. False when nothing was to be captured.
+// How CaptureBounds finds the outputs of draws through the pairs' own vertex stage: computed on
+// the processor where the record tells all they read (Call::computable), as a look does; or
+// captured like any other's (for checking one way against the other).
+enum class OutputsBy { ProcessorWherePossible, CaptureAlone };
+
+// Finds the wanted draws' outputs of both records and sets their bounds; those of the kept
+// record the last look found come from the memo, and so do those of the next record's calls
+// that match one of them. The draws left that the processor cannot compute are captured, run
+// through the vertex stage with rasterising off; none left, nothing runs. False when no outputs
+// were to be found anew.
 bool CaptureBounds(DeviceContext* c, const FrameRecord& kept, std::vector<Call>& old,
                    const FrameRecord& next, std::vector<Call>& now, const LookMemo* memo,
-                   std::vector<float>* captured);
+                   std::vector<float>* captured, OutputsBy by = OutputsBy::ProcessorWherePossible);
 
 // Where a draw of the textured pair shows `area` of the texture it samples (a texel beyond each
 // side, for filtering): through each of its triangles, flat on the target, the texture

@@ -61,6 +61,14 @@ struct Call {
   const uint8_t* vertexBytes = nullptr;
   uint32_t vertexCount = 0, stride = 0;
   uint64_t stateHash = 0;
+  // A draw of vertices sent with it through the pairs' own vertex stage, whose layout and two
+  // vertex blocks the record tells (CapturedOutputs::builtin): its outputs can be computed on the
+  // processor from these. `onProcessor`: they were, by the look that gave its outputs.
+  bool computable = false;
+  bool onProcessor = false;
+  const InputLayout* layout = nullptr;
+  const uint8_t* transforms = nullptr;
+  const uint8_t* material = nullptr;
   // The hash of all the draw depends on but what feeds only its vertex stage (its vertices and
   // the vertex stage's globals): with all its outputs captured, where they are equal it draws the
   // same texels.
@@ -137,7 +145,7 @@ struct LookMemo {
   static constexpr int kLooksTakenBroad = 30;
   std::vector<const Texture2D*> broad;
   int looksTakenBroad = 0;
-  int64_t captures = 0;  // looks that captured outputs
+  int64_t captures = 0;  // looks that found outputs anew (captured or computed)
 };
 
 }  // namespace host::gpu

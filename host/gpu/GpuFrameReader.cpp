@@ -6,6 +6,7 @@
 #include <iterator>
 #include <cstring>
 
+#include "host/gpu/GpuBuiltinVertex.h"
 #include "host/gpu/GpuContext.h"
 #include "host/gpu/GpuFrameOps.h"
 #include "host/gpu/GpuFrameRecord.h"
@@ -94,6 +95,29 @@ class Reader {
   Program* program_ = nullptr;
   Buffer* constants_[2 * kMaxConstantSlots] = {};
   Buffer* vertexBuffer_ = nullptr;
+  InputLayout* layout_ = nullptr;
+  uint32_t stride_ = 0;
+  // Whether the built-in vertex stage can read the layout at the stride (CanRunBuiltinVertex),
+  // once asked since either was set.
+  enum class Readable : uint8_t { Unasked, Yes, No } readable_ = Readable::Unasked;
+  bool BuiltinReads() {
+    if (readable_ == Readable::Unasked) readable_ = CanRunBuiltinVertex(layout_, stride_) ? Readable::Yes : Readable::No;
+    return readable_ == Readable::Yes;
+  }
+  // Each buffer the record updates: what it holds, where its last update was whole and none in
+  // part came after it (else null).
+  struct Contents {
+    const Buffer* buffer;
+    const uint8_t* bytes;
+  };
+  std::vector<Contents> wholes_;
+  const uint8_t* WholeContents(const Buffer* b, uint32_t least) const {
+    if (!b || b->desc.byteWidth < least) return nullptr;
+    for (const Contents& c : wholes_) {
+      if (c.buffer == b) return c.bytes;
+    }
+    return nullptr;
+  }
   GLenum topology_ = GL_POINTS;
   std::vector<TextureUse>* textures_ = nullptr;
 
@@ -165,6 +189,12 @@ bool Reader::Draw(const uint8_t* op, size_t size, uint32_t vertices, std::vector
       call.vertexCount = vertices;
       call.stride = uint32_t(bytes / vertices);
     }
+  }
+  if (call.vertexBytes && program_ && program_->captured.builtin && call.stride == stride_ && BuiltinReads()) {
+    call.layout = layout_;
+    call.transforms = WholeContents(constants_[0], kBuiltinTransformBytes);
+    call.material = WholeContents(constants_[1], kBuiltinMaterialBytes);
+    call.computable = call.transforms && call.material;
   }
   for (uint32_t k = 0; k < kMaxStages; ++k) {
     if (!stages_[k]) continue;
@@ -284,12 +314,15 @@ bool Reader::Read(const FrameRecord& f, std::vector<Call>* calls, std::vector<Te
         break;
       }
       case FrameOp::Layout:
-        p += sizeof(InputLayout*);
+        layout_ = GetArg<InputLayout*>(p);
+        readable_ = Readable::Unasked;
         slots_[kLayout] = hashOp();
         break;
       case FrameOp::VertexBuffer:
         vertexBuffer_ = GetArg<Buffer*>(p);
-        p += 2 * sizeof(uint32_t);
+        stride_ = GetArg<uint32_t>(p);
+        readable_ = Readable::Unasked;
+        p += sizeof(uint32_t);
         slots_[kVertexBuffer] = hashOp();
         break;
       case FrameOp::Topology:
@@ -320,10 +353,17 @@ bool Reader::Read(const FrameRecord& f, std::vector<Call>* calls, std::vector<Te
         // A whole update names all the buffer holds: two records that leave the same bytes in it
         // draw alike after it, however they got there (the transforms set for a surface drawn in
         // one frame only, and set back). An update of a part counts with those before it.
-        if (begin == 0 && size == buffer->desc.byteWidth) {
+        const bool whole = begin == 0 && size == buffer->desc.byteWidth;
+        if (whole) {
           content = HashBytes(p, size);
         } else {
           content = Mix(content, HashBytes(op, size_t(p + size - op)));
+        }
+        const auto known = std::find_if(wholes_.begin(), wholes_.end(), [&](const Contents& c) { return c.buffer == buffer; });
+        if (known != wholes_.end()) {
+          known->bytes = whole ? p : nullptr;
+        } else if (whole) {
+          wholes_.push_back({buffer, p});
         }
         p += size;
         break;

@@ -64,6 +64,9 @@ struct CapturedOutputs {
   uint32_t floats = 0;    // 0: none
   bool texCoord = false;  // the textured pair: floats 4 and 5 are where it samples
   bool all = false;       // every output the pixel stage can read is captured
+  // The pairs' own vertex stage with its blocks where the engine fills them: the processor gives
+  // these outputs from a draw's vertices and constants (GpuBuiltinVertex.h), no capture needed.
+  bool builtin = false;
 };
 
 struct KeptProgram {

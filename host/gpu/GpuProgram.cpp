@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/gpu/GpuBuiltinShaders.h"
+#include "host/gpu/GpuBuiltinVertex.h"
 #include "host/gpu/GpuDevice.h"
 #include "host/gpu/GpuInternal.h"
 #include "host/gpu/GpuReflection.h"
@@ -388,6 +389,11 @@ HRESULT CreateProgram(Device* device, const char* vertexSource, const char* pixe
     glGetProgramiv(name, GL_LINK_STATUS, &ok);
   }
   captured.texCoord = samples && captured.floats >= 6;
+  BuiltinProgram which = BuiltinProgram::Colour;
+  captured.builtin = captured.all && IsBuiltinVertex(vertexSource, &which) &&
+                     KeepsBuiltinVertexBlocks(bindings, bindingCount, true) &&
+                     (which == BuiltinProgram::Colour ? captured.floats == kBuiltinColourFloats
+                                                      : captured.texCoord && captured.floats == kBuiltinTexturedFloats);
   glDeleteShader(vs);
   glDeleteShader(ps);
   if (!ok) {
@@ -426,6 +432,7 @@ void SetProgramBindings(Program* program, const ProgramBinding* bindings, uint32
     if (bindings[i].slot >= kMaxConstantSlots) return;
   }
   ApplyBindings(program->name, bindings, count);
+  if (!KeepsBuiltinVertexBlocks(bindings, count, false)) program->captured.builtin = false;
   if (program->core->immediate) program->core->immediate->programDirty = true;
 }
 

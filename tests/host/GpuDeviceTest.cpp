@@ -708,6 +708,7 @@ TEST_F(GpuDeviceTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFramesP
     bool cleared = true;
     bool large = false;      // onto the second, larger target
     bool batched = false;    // the sprites in one draw
+    float turn = 0;          // the sprites drawn through a transform that turns them (radians) and shrinks them
     // Drawn last in one draw through a program whose vertex stage alone reads a clock: the glyph
     // right of and below the middle moves left by `sway` texels for each tick of `time`.
     std::vector<Sprite> clocked;
@@ -768,6 +769,7 @@ TEST_F(GpuDeviceTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFramesP
       {"a line of text changes and grows", [&](int f) { Scene s; s.sprites = base; auto t = text(f); s.sprites.insert(s.sprites.end(), t.begin(), t.end()); return s; }, 5},
       {"the whole picture changes", [&](int f) { Scene s; s.sprites = base; s.background = 0xFF000000u | uint32_t(40 * f) << 8; return s; }, 5},
       {"the view moves and shrinks", [&](int f) { Scene s; s.sprites = base; s.still = text(0); s.viewport = {float(f), f >= 3 ? 2.0f : 0.0f, float(w) - (f >= 3 ? 12 : 0), float(h) - (f >= 3 ? 8 : 0), 0, 1}; return s; }, 5},
+      {"one sprite of a batch moves, the batch turned by its transform", [&](int f) { Scene s; s.sprites = base; s.sprites[1].x = 20 + 2 * f; s.batched = true; s.turn = 0.3f; return s; }, 5},
       {"every call changes", [&](int f) { Scene s; s.sprites = base; s.viewport.x = float(f); return s; }, 0},
       {"a darkness made each frame over the whole view, a sprite under it moving", [&](int f) { Scene s; s.sprites = base; s.overlay = true; s.shade = 0xC0000000u | uint32_t(40 * f); s.still = text(0); if (f >= 3) s.sprites[0].x = 4 + f; return s; }, 5},
       {"lights over the view breathe, the sprites under them still", [&](int f) { Scene s; s.sprites = base; s.still = text(0); s.lights = {{14, 12, 9.5f + 0.15f * float(f)}, {36.2f, 20, 11 - 0.35f * float(f)}}; s.rim = 4; return s; }, 5},
@@ -961,7 +963,18 @@ TEST_F(GpuDeviceTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFramesP
       quads(asideView, {0, 0, 8, 8, 0, 1}, {{1, 1, 6, 6, 2, 0xFFFFFFFFu}});
       UpdateSubresource(context, pass.constants[0], nullptr, identity);
     }
+    if (s.turn != 0) {
+      float turned[48];
+      std::copy(std::begin(identity), std::end(identity), turned);
+      const float c = 0.8f * std::cos(s.turn), n = 0.8f * std::sin(s.turn);
+      for (const int m : {1, 2}) {
+        float* t = turned + 16 * m;
+        t[0] = c, t[1] = n, t[4] = -n, t[5] = c, t[12] = 0.05f, t[13] = -0.1f;
+      }
+      UpdateSubresource(context, pass.constants[0], nullptr, turned);
+    }
     quads(into, s.viewport, s.sprites, s.batched);
+    if (s.turn != 0) UpdateSubresource(context, pass.constants[0], nullptr, identity);
     for (int i = 0; i < s.sheets; ++i) {
       PSSetShaderResource(context, 0, sheetViews[i]);
       quads(into, whole, {{2 + (i % 10) * 4, 14 + (i / 10) * 4, 4, 4, -1, i == 7 ? s.sheetColour : 0xFFFFFFFFu}});
