@@ -30,6 +30,7 @@ constexpr const char* kColourVertex =
     "void main() {\n"
     "  vec4 p = vec4(in_Position, 1.0);\n"
     "  gl_Position = KV_CLIP(p * worldviewprojmat);\n"
+    "  KV_CLIP_BY_INSTANCE();\n"
     "  v_Colour = in_Colour;\n"
     "  v_Fog = vm.fogenable != 0 ? ((p * worldviewmat).z - vm.fogstart) * vm.rcpfogrange : 0.0;\n"
     "}\n";
@@ -44,6 +45,7 @@ constexpr const char* kTexturedVertex =
     "void main() {\n"
     "  vec4 p = vec4(in_Position, 1.0);\n"
     "  gl_Position = KV_CLIP(p * worldviewprojmat);\n"
+    "  KV_CLIP_BY_INSTANCE();\n"
     "  v_Colour = in_Colour;\n"
     "  v_TexCoord = in_TexCoord;\n"
     "  v_Fog = vm.fogenable != 0 ? ((p * worldviewmat).z - vm.fogstart) * vm.rcpfogrange : 0.0;\n"

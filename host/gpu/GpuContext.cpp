@@ -668,8 +668,8 @@ void SetDrawListener(void (*listener)()) { g_DrawListener = listener; }
 
 namespace {
 
-// Binds what a draw needs but its vertex input, and counts the write of each target it draws on.
-void PrepareDraw(DeviceContext* c) {
+// Binds what a draw needs but its vertex input and its clip.
+void BindForDraw(DeviceContext* c) {
   if (MakeOwedTargets(c)) c->targetsDirty = true;
   if (c->targetsDirty) {
     AttachTargets(c);
@@ -681,20 +681,37 @@ void PrepareDraw(DeviceContext* c) {
     c->programDirty = false;
   }
   BindStagesAndConstants(c);
-  if (c->clipOn) {
-    Rect r = c->clip;
-    if (c->raster.scissorEnable) {
-      r = {std::max(r.left, c->scissor.left), std::max(r.top, c->scissor.top),
-           std::min(r.right, c->scissor.right), std::min(r.bottom, c->scissor.bottom)};
-    }
-    glEnable(GL_SCISSOR_TEST);
-    ApplyScissor(r);
-  }
+}
+
+// A clip rectangle within the scissor box, when that is on.
+Rect WithinScissor(const DeviceContext* c, const Rect& clip) {
+  if (!c->raster.scissorEnable) return clip;
+  return {std::max(clip.left, c->scissor.left), std::max(clip.top, c->scissor.top),
+          std::min(clip.right, c->scissor.right), std::min(clip.bottom, c->scissor.bottom)};
+}
+
+// Counts a draw's write of each target within `area` (a clip rectangle; null: all of them).
+void NoteDrawWrites(DeviceContext* c, const Rect* area) {
   if (c->discarding) return;
   for (RenderTargetView* v : c->targets) {
-    if (v) NoteTextureWrite(c, v->texture);
+    if (!v) continue;
+    if (area) {
+      NoteTextureWrite(v->texture, *area);
+    } else {
+      NoteTextureWrite(c, v->texture);
+    }
   }
   if (c->depthTarget) ++c->depthTarget->texture->writes;
+}
+
+// Binds what a draw needs but its vertex input, and counts the write of each target it draws on.
+void PrepareDraw(DeviceContext* c) {
+  BindForDraw(c);
+  if (c->clipOn) {
+    glEnable(GL_SCISSOR_TEST);
+    ApplyScissor(WithinScissor(c, c->clip));
+  }
+  NoteDrawWrites(c, nullptr);
 }
 
 }  // namespace
@@ -746,6 +763,31 @@ bool DrawVertexBytes(DeviceContext* c, const uint8_t* bytes, size_t size, uint32
 void DrawVertexBytesAgain(DeviceContext* c, uint32_t vertexCount) {
   PrepareDraw(c);
   glDrawArrays(c->topology, static_cast<GLint>(c->ringFirst), static_cast<GLsizei>(vertexCount));
+}
+
+bool DrawVertexBytesAgainWithin(DeviceContext* c, uint32_t vertexCount, const Rect* rects, uint32_t count) {
+  if (!c->program || !c->program->clipsByInstance || count == 0 || count > kMostClipsAtOnce) return false;
+  // Every change of state between draws costs the software rasteriser more than a small draw:
+  // one draw whose instance i the vertex stage sends to viewport i, clipped by scissor box i,
+  // stands for a draw within each rectangle.
+  BindForDraw(c);
+  GLint boxes[4 * kMostClipsAtOnce];
+  for (uint32_t i = 0; i < count; ++i) {
+    const Rect r = WithinScissor(c, rects[i]);
+    boxes[4 * i] = r.left;
+    boxes[4 * i + 1] = r.top;
+    boxes[4 * i + 2] = std::max(0, r.right - r.left);
+    boxes[4 * i + 3] = std::max(0, r.bottom - r.top);
+    NoteDrawWrites(c, &rects[i]);
+  }
+  glEnable(GL_SCISSOR_TEST);
+  glScissorArrayv(0, static_cast<GLsizei>(count), boxes);
+  glDrawArraysInstanced(c->topology, static_cast<GLint>(c->ringFirst), static_cast<GLsizei>(vertexCount),
+                        static_cast<GLsizei>(count));
+  // Every box as the context's clip has it again (a blit heeds box 0, and later draws leave the
+  // others as they find them).
+  ApplyScissor(c->clipOn ? WithinScissor(c, c->clip) : c->scissor);
+  return true;
 }
 
 void Flush(DeviceContext* context) {

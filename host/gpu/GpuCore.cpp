@@ -104,6 +104,11 @@ void ReadCapabilities(DeviceCore* core) {
   bool gl45 = major > 4 || (major == 4 && minor >= 5);
   core->clipControl = (gl45 || HasExtension("GL_ARB_clip_control")) && !Faults().ignoreClipControl;
   core->resetStatus = gl45;
+  GLint viewports = 0;
+  if (major > 4 || (major == 4 && minor >= 1) || HasExtension("GL_ARB_viewport_array"))
+    glGetIntegerv(GL_MAX_VIEWPORTS, &viewports);
+  core->clipsByInstance = viewports >= int(kMostClipsAtOnce) && HasExtension("GL_ARB_shader_viewport_layer_array") &&
+                          !Faults().ignoreClipsByInstance;
   core->s3tc = HasExtension("GL_EXT_texture_compression_s3tc");
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &core->maxTextureSize);
   glGetIntegerv(GL_MAX_SAMPLES, &core->maxSamples);

@@ -13,6 +13,7 @@ struct FaultInjection {
   HRESULT removedReason = DXGI_ERROR_DEVICE_RESET;  // reason reported after an injected loss
   bool refuseFullscreen = false;                    // fullscreen is unavailable (window occluded)
   bool ignoreClipControl = false;  // new devices flip y and depth in their programs instead
+  bool ignoreClipsByInstance = false;  // new devices draw a draw again once a clip rectangle
 };
 
 FaultInjection& Faults();

@@ -135,6 +135,17 @@ bool Damage::Clip(DeviceContext* c, const Texture2D* t) {
   return Next(c, 0);
 }
 
+uint32_t Damage::Rest(DeviceContext*, Rect* rects, uint32_t most) {
+  uint32_t n = 0;
+  while (n < most && at_ + 1 < clipping_.count) {
+    const Rect& r = clipping_.rects[++at_];
+    if (Empty(Meet(r, bounds_))) continue;
+    Wrote(clipped_, r);
+    rects[n++] = r;
+  }
+  return n;
+}
+
 bool Damage::Next(DeviceContext* c, uint32_t from) {
   for (at_ = from; at_ < clipping_.count; ++at_) {
     if (Empty(Meet(clipping_.rects[at_], bounds_))) continue;

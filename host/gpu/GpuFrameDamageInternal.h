@@ -106,6 +106,7 @@ class Damage final : public RecordFilter {
   void Drawn(DeviceContext*) override {}
   bool Copy(DeviceContext* c, Texture2D* dest) override { return Clip(c, dest); }
   bool Again(DeviceContext* c) override { return clipping_.count && Next(c, at_ + 1); }
+  uint32_t Rest(DeviceContext* c, Rect* rects, uint32_t most) override;
   // Each call of the next record on `target` (LeaveOutUnmet's calls) matches the last frame's and
   // reads `read` alone of what changes, drawn again over most of it: once `read` is finished, its
   // picture is compared with the one the memo kept (`picture`; `kept`: that one is what it held),

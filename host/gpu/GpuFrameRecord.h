@@ -145,6 +145,9 @@ struct RecordFilter {
   virtual void Drawn(DeviceContext* c) = 0;
   virtual bool Copy(DeviceContext* c, Texture2D* dest) = 0;
   virtual bool Again(DeviceContext*) { return false; }
+  // After Draw and Drawn: up to `most` of the rectangles Again would clip the call to next, each
+  // taken as drawn within, into `rects`; 0 when none are left (or the filter clips nothing).
+  virtual uint32_t Rest(DeviceContext*, Rect*, uint32_t) { return 0; }
   // A buffer's or a program's update in the record: false leaves it out.
   virtual bool Update(const Object*) { return true; }
 
@@ -175,5 +178,8 @@ bool DrawVertexBytes(DeviceContext* c, const uint8_t* bytes, size_t size, uint32
 // The last DrawVertexBytes that drew, drawn once more (within another clip): its vertices still lie
 // where it sent them, its attributes pointing at them.
 void DrawVertexBytesAgain(DeviceContext* c, uint32_t vertexCount);
+// The last vertices sent drawn again once within each of `count` clip rectangles (at most
+// kMostClipsAtOnce), by one instanced draw; false when the program cannot (Program::clipsByInstance).
+bool DrawVertexBytesAgainWithin(DeviceContext* c, uint32_t vertexCount, const Rect* rects, uint32_t count);
 
 }  // namespace host::gpu

@@ -29,6 +29,7 @@ namespace host::gpu {
 constexpr uint32_t kMaxTargets = 4;
 constexpr uint32_t kMaxStages = 8;
 constexpr uint32_t kMaxConstantSlots = 8;
+constexpr uint32_t kMostClipsAtOnce = 16;  // clip rectangles one instanced draw stands for
 constexpr uint32_t kMaxInputElements = 16;
 constexpr GLuint kPixelConstantBindingBase = 8;
 constexpr GLenum kUploadUnit = GL_TEXTURE0 + 15;  // texture unit used for uploads only
@@ -92,6 +93,9 @@ struct DeviceCore {
   uint32_t featureLevel = 0;
   AdapterDesc adapter{};
   bool clipControl = false;
+  // A scissor box for each viewport, and a vertex stage that picks its viewport
+  // (gl_ViewportIndex): one instanced draw stands for a draw again within many clip rectangles.
+  bool clipsByInstance = false;
   bool resetStatus = false;  // glGetGraphicsResetStatus is available
   bool s3tc = false;
   int maxSamples = 1;
@@ -286,6 +290,7 @@ struct Program : Object {
   uint32_t globalsSize = 0;    // bytes of the globals image
   uint8_t* scratch = nullptr;  // owned; holds the largest value packed for upload
   CapturedOutputs captured;
+  bool clipsByInstance = false;  // its vertex stage takes instance i to clip rectangle i
   // Byte ranges of the globals image the pixel stage may read (the rest feeds only the vertex
   // stage, whose effect its captured outputs show).
   std::vector<std::pair<uint32_t, uint32_t>> pixelGlobals;

@@ -22,7 +22,14 @@ constexpr const char* kClipNative = "#define KV_CLIP(p) (p)\n";
 constexpr const char* kClipEmulated =
     "#define KV_CLIP(p) vec4((p).x, -(p).y, 2.0 * (p).z - (p).w, (p).w)\n";
 
-std::string WithPrelude(const char* source, bool clipControl) {
+// The built-in vertex stage picks the clip rectangle of its instance where the core can
+// (DeviceCore::clipsByInstance); elsewhere, and in any other stage, the call is nothing.
+constexpr const char* kClipsByInstance =
+    "#extension GL_ARB_shader_viewport_layer_array : require\n"
+    "#define KV_CLIP_BY_INSTANCE() gl_ViewportIndex = gl_InstanceID\n";
+constexpr const char* kClipsAlone = "#define KV_CLIP_BY_INSTANCE()\n";
+
+std::string WithPrelude(const char* source, bool clipControl, bool clipsByInstance = false) {
   std::string text;
   const char* body = source;
   if (std::strncmp(source, "#version", 8) == 0) {
@@ -34,6 +41,7 @@ std::string WithPrelude(const char* source, bool clipControl) {
     text = "#version 330 core\n";
   }
   text += clipControl ? kClipNative : kClipEmulated;
+  text += clipsByInstance ? kClipsByInstance : kClipsAlone;
   text += body;
   return text;
 }
@@ -334,7 +342,9 @@ HRESULT CreateProgram(Device* device, const char* vertexSource, const char* pixe
     if (bindings[i].slot >= kMaxConstantSlots) return E_INVALIDARG;
   }
   if (!MakeCurrent(core)) return DXGI_ERROR_DEVICE_REMOVED;
-  const std::string vertexText = WithPrelude(vertexSource, core->clipControl);
+  BuiltinProgram builtinVertex = BuiltinProgram::Colour;
+  const bool clipsByInstance = core->clipsByInstance && IsBuiltinVertex(vertexSource, &builtinVertex);
+  const std::string vertexText = WithPrelude(vertexSource, core->clipControl, clipsByInstance);
   const std::string pixelText = WithPrelude(pixelSource, core->clipControl);
   std::string key;
   if (core->keepable) {
@@ -345,6 +355,7 @@ HRESULT CreateProgram(Device* device, const char* vertexSource, const char* pixe
       p->name = kept->second.name;
       p->snapshot = std::move(kept->second.snapshot);
       p->captured = kept->second.captured;
+      p->clipsByInstance = clipsByInstance;
       core->keptPrograms.erase(kept);
       glUseProgram(p->name);
       RestoreSnapshot(p->name, p->snapshot);
@@ -410,6 +421,7 @@ HRESULT CreateProgram(Device* device, const char* vertexSource, const char* pixe
   Program* p = new Program(core);
   p->name = name;
   p->captured = captured;
+  p->clipsByInstance = clipsByInstance;
   if (core->keepable) {
     TakeSnapshot(name, &p->snapshot);
     p->keptKey = std::move(key);

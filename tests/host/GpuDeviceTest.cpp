@@ -688,11 +688,23 @@ TEST_F(GpuDeviceTest, ATextureCopiedWholeOntoATargetLeavesWhatTheUnblendedQuadLe
   Release(source);
 }
 
+// A call drawn again within each of many clip rectangles: by one instanced draw where the core
+// can, else once a rectangle. Either way a changed frame leaves what the whole frame leaves.
+class GpuDeviceClipsTest : public GpuDeviceTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    GpuDeviceTest::SetUp();
+    Faults().ignoreClipsByInstance = !GetParam();
+    RecreateDevice();
+  }
+};
+INSTANTIATE_TEST_SUITE_P(ByInstanceOrOneByOne, GpuDeviceClipsTest, ::testing::Bool());
+
 // A frame that differs from the last in part is drawn again only where it differs (the calls
 // without a partner in the last frame, old and new, and what is drawn from a texture so
 // changed), and leaves the picture the whole frame leaves, texel for texel: a textured scene of
 // sprites over a background, blended, through a surface or straight onto the target.
-TEST_F(GpuDeviceTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFramesPicture) {
+TEST_P(GpuDeviceClipsTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFramesPicture) {
   const uint32_t w = 48, h = 32;
   struct Sprite {
     int x, y, width, height;  // texels of the target
