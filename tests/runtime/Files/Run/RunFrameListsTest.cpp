@@ -164,6 +164,7 @@ TEST_F(RunFrameListsTest, TheMotionGroupMovesWhatHasMotionAndLeavesTheRestAsItWa
       {"friction slows it first", 10, 0, 2, 0.5f, 0, 21.5f, 1.5f, true},
       {"gravity from rest", 10, 0, 0, 0, 1, 21, 1, true},
       {"a position that is no number", nan, 0, 0, 0, 0, 20, 0, true},
+      {"speeds and gravity of negative zero", 10, -0.0f, -0.0f, 0, -0.0f, 20, 0, false},
   };
   CInstance* walker = Instance_FindById(100003);
   walker->sprite_index = -1;
@@ -183,6 +184,13 @@ TEST_F(RunFrameListsTest, TheMotionGroupMovesWhatHasMotionAndLeavesTheRestAsItWa
     walker->gravity = 0;
     walker->friction = 0;
   }
+  // Whether it moves is read from the bits: only a zero of either sign is at rest, and the least
+  // gravity there is pulls.
+  walker->SetVSpeed(0);
+  walker->gravity = std::numeric_limits<float>::denorm_min();
+  Run_Update();
+  EXPECT_GT(walker->vspeed, 0) << "the least gravity there is";
+  walker->gravity = 0;
 }
 
 }  // namespace
