@@ -65,26 +65,32 @@ void DrawTileElement(const float rect[4], const CLayer* layer, const CLayerTileE
                                   e->xScale, e->yScale, e->blend & 0xFFFFFFu, e->alpha);
 }
 
-void DrawElement(const float rect[4], const CLayer* layer, CLayerElement* element, bool* stop) {
+// An instance with neither a Draw event nor a sprite draws nothing (Draw_Instance): most of a
+// floor's tiles, passed over here without the call.
+bool DrawsSomething(const CInstance* instance) {
+  return instance->sprite_index >= 0 || instance->object->HasDrawEvent();
+}
+
+// An instance's element, in line in the walk (most of a room's elements); false at the first
+// deactivated instance: those sit at the end of the list.
+inline bool DrawInstanceElement(const CLayerInstanceElement* element) {
+  CInstance* instance = element->instance;
+  if (instance == nullptr) return true;
+  if ((instance->instanceFlags & INSTANCE_DEACTIVATED) != 0) return false;
+  const uint32_t bySequence = INSTANCE_MADE_BY_SEQUENCE | INSTANCE_DRAWN_BY_SEQUENCE;
+  if (Drawable(instance) && instance->object != nullptr && (instance->instanceFlags & bySequence) != bySequence &&
+      DrawsSomething(instance)) {
+    Draw_Instance(instance);
+  }
+  return true;
+}
+
+// Every other kind of element.
+void DrawElement(const float rect[4], const CLayer* layer, CLayerElement* element) {
   switch (element->kind) {
     case LAYER_ELEMENT_BACKGROUND:
       Layer_DrawBackground(rect, layer, static_cast<CLayerBackgroundElement*>(element));
       break;
-    case LAYER_ELEMENT_INSTANCE: {
-      CInstance* instance = static_cast<CLayerInstanceElement*>(element)->instance;
-      if (instance == nullptr) break;
-      // Deactivated instances sit at the end of the list.
-      if ((instance->instanceFlags & INSTANCE_DEACTIVATED) != 0) {
-        *stop = true;
-        break;
-      }
-      const uint32_t bySequence = INSTANCE_MADE_BY_SEQUENCE | INSTANCE_DRAWN_BY_SEQUENCE;
-      if (Drawable(instance) && instance->object != nullptr &&
-          (instance->instanceFlags & bySequence) != bySequence) {
-        Draw_Instance(instance);
-      }
-      break;
-    }
     case LAYER_ELEMENT_SPRITE:
       DrawSpriteElement(layer, static_cast<CLayerSpriteElement*>(element));
       break;
@@ -294,9 +300,9 @@ void Layer_DrawAll(const float rect[4]) {
     if (layer->shader != -1) Shader_Set(layer->shader);
     Layer_RunScript(layer->id, layer->beginScript, EVENT_DRAW, EVENT_DRAW_NORMAL);
     Layer_WalkElements(layer->elements, [&](CLayerElement* e) {
-      bool stop = false;
-      DrawElement(rect, layer, e, &stop);
-      return !stop;
+      if (e->kind == LAYER_ELEMENT_INSTANCE) return DrawInstanceElement(static_cast<CLayerInstanceElement*>(e));
+      DrawElement(rect, layer, e);
+      return true;
     });
     Layer_RunScript(layer->id, layer->endScript, EVENT_DRAW, EVENT_DRAW_NORMAL);
     if (layer->shader != -1) Shader_Set(-1);

@@ -18,6 +18,7 @@
 // - flag 0x80000 says which room list (active or deactivated) the instance sits in; flag 0x2 says
 //   which one it should sit in once the frame applies the activation-change list.
 #pragma once
+#include <bit>
 #include <cstdint>
 
 #include "runtime/Files/Code/InstanceHead.h"
@@ -159,7 +160,16 @@ class CInstance : public InstanceHead {
   // The frame's image animation: image_index advances by the image speed (version-2 data: scaled
   // by the sprite's playback speed) and wraps with Animation End (runtime/Files/Run/RunFrameImage.cpp).
   // A sprite that takes its frames from a sequence advances the instance's sequence position.
-  void AdvanceImage();
+  // Without a sprite the index moves by the image speed alone, in line: most of a floor's tiles.
+  void AdvanceImage() {
+    if (sprite_index < 0) {
+      image_index += image_speed;
+      return;
+    }
+    AdvanceSpriteImage();
+  }
+  // AdvanceImage for an instance with a sprite.
+  void AdvanceSpriteImage();
   // The sequence position of such a sprite: wrapped by the sequence, the image index from its
   // frame track, the messages met collected (not for a position a script set), Animation End
   // when an end was passed.
@@ -191,8 +201,11 @@ class CInstance : public InstanceHead {
   // this instance as it is: at rest, on no path, at a position that is a number, with no
   // skeleton to pose (a sprite of one makes it here, as the position's set would).
   bool HoldsStill() {
-    return (friction == 0 || speed == 0) && gravity == 0 && pathState == nullptr && hspeed == 0 && vspeed == 0 &&
-           x == x && y == y && (sprite_index < 0 ? skeleton == nullptr : GetSkeleton() == nullptr);
+    // A zero of either sign has every bit but the sign clear: gravity, hspeed and vspeed in one test.
+    const uint32_t moving =
+        (std::bit_cast<uint32_t>(gravity) | std::bit_cast<uint32_t>(hspeed) | std::bit_cast<uint32_t>(vspeed)) << 1;
+    return moving == 0 && (friction == 0 || speed == 0) && pathState == nullptr && x == x && y == y &&
+           (sprite_index < 0 ? skeleton == nullptr : GetSkeleton() == nullptr);
   }
   // path_start (path -1: path_end). A path that does not exist, has no length or is given a
   // negative scale leaves path_index -1.

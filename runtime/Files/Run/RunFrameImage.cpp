@@ -69,12 +69,7 @@ void CInstance::SetImageFromSequence(float position, bool fromUser) {
   if (passedEnd) Event_PerformOnInstance(this, this, EVENT_OTHER, EVENT_OTHER_ANIMATION_END);
 }
 
-void CInstance::AdvanceImage() {
-  // No sprite: no sequence and no frames to wrap, the index moves by the image speed alone.
-  if (sprite_index < 0) {
-    image_index += image_speed;
-    return;
-  }
+void CInstance::AdvanceSpriteImage() {
   const CSprite* sprite = LayoutGeneration2 ? Sprite_Get(sprite_index) : nullptr;
   if (const CSequence* sequence = Sprite_GetSequence(sprite)) {
     const auto frames = static_cast<float>(GetImageNumber());

@@ -164,6 +164,7 @@ TEST_F(RunFrameListsTest, TheMotionGroupMovesWhatHasMotionAndLeavesTheRestAsItWa
       {"friction slows it first", 10, 0, 2, 0.5f, 0, 21.5f, 1.5f, true},
       {"gravity from rest", 10, 0, 0, 0, 1, 21, 1, true},
       {"a position that is no number", nan, 0, 0, 0, 0, 20, 0, true},
+      {"speeds and gravity of negative zero", 10, -0.0f, -0.0f, 0, -0.0f, 20, 0, false},
   };
   CInstance* walker = Instance_FindById(100003);
   walker->sprite_index = -1;
@@ -183,6 +184,52 @@ TEST_F(RunFrameListsTest, TheMotionGroupMovesWhatHasMotionAndLeavesTheRestAsItWa
     walker->gravity = 0;
     walker->friction = 0;
   }
+  // Whether it moves is read from the bits: only a zero of either sign is at rest, and the least
+  // gravity there is pulls.
+  walker->SetVSpeed(0);
+  walker->gravity = std::numeric_limits<float>::denorm_min();
+  Run_Update();
+  EXPECT_GT(walker->vspeed, 0) << "the least gravity there is";
+  walker->gravity = 0;
 }
 
 }  // namespace
+
+// A visit that changes the active list (here an Animation End that makes an instance) hands the
+// walk to the links from the successor read before it, both among the instances the walk
+// prefetches ahead of and among the last few: every instance of the list is still visited once,
+// in its order, and the one made is visited after them.
+TEST_F(RunFrameListsTest, AVisitThatChangesTheListStillVisitsEveryInstanceOnceInOrder) {
+  test_sprites::OpaqueAt(0, 1, 1, 4);
+  for (int i = 0; i < 11; ++i) Add(0);
+  UpdateActiveLists();
+  for (const size_t changer : {size_t(1), size_t(9)}) {
+    const std::vector<CInstance*> order = Run_CurrentRoom->ActiveInOrder();
+    ASSERT_GT(order.size(), changer);
+    std::vector<std::string> expected;
+    for (CInstance* at : order) {
+      at->sprite_index = 0;
+      at->image_index = 3;
+      at->image_speed = 1;
+      expected.push_back("AnimationEnd " + std::to_string(at->id));
+    }
+    CInstance* made = nullptr;
+    run_test::OnEvent() = [&](const std::string& entry, CInstance* self) {
+      if (made != nullptr || self != order[changer] || entry.rfind("AnimationEnd", 0) != 0) return;
+      made = Add(0);
+      made->sprite_index = 0;
+      made->image_index = 3;
+      made->image_speed = 1;
+    };
+    TakeLog();
+    Run_Update();
+    run_test::OnEvent() = nullptr;
+    ASSERT_NE(made, nullptr) << "changed at " << changer;
+    expected.push_back("AnimationEnd " + std::to_string(made->id));
+    std::vector<std::string> ends;
+    for (const std::string& entry : TakeLog()) {
+      if (entry.rfind("AnimationEnd", 0) == 0) ends.push_back(entry);
+    }
+    EXPECT_EQ(ends, expected) << "changed at " << changer;
+  }
+}
