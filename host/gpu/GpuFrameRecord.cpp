@@ -263,9 +263,9 @@ void Run(DeviceContext* c, const FrameRecord& f, Part part = Part::All, LeftOut 
           // Drawn again within another clip, the vertices are not sent again.
           const bool sent = DrawVertexBytes(c, p, size, count);
           if (filter) filter->Drawn(c);
-          // The rest of the clip rectangles by instances where the program can, else one by one.
+          // The rest of the clip rectangles by instances where that is cheaper, else one by one.
           Rect rest[kMostClipsAtOnce];
-          for (uint32_t n = 0; sent && filter && c->program && c->program->clipsByInstance &&
+          for (uint32_t n = 0; sent && filter && ClipsByInstance(c, count) &&
                                (n = filter->Rest(c, rest, kMostClipsAtOnce)) > 0;) {
             DrawVertexBytesAgainWithin(c, count, rest, n);
             filter->Drawn(c);

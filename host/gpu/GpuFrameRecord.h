@@ -181,5 +181,13 @@ void DrawVertexBytesAgain(DeviceContext* c, uint32_t vertexCount);
 // The last vertices sent drawn again once within each of `count` clip rectangles (at most
 // kMostClipsAtOnce), by one instanced draw; false when the program cannot (Program::clipsByInstance).
 bool DrawVertexBytesAgainWithin(DeviceContext* c, uint32_t vertexCount, const Rect* rects, uint32_t count);
+// True when drawing `vertexCount` vertices again within several clip rectangles costs less by
+// instances than one by one: the program can, and the draw is small (bench_clip_rects: for
+// larger draws this rasteriser's vertex stage costs more by instances than the saved changes
+// of state).
+inline bool ClipsByInstance(const DeviceContext* c, uint32_t vertexCount) {
+  constexpr uint32_t kMostVertices = 64;
+  return c->program && c->program->clipsByInstance && vertexCount <= kMostVertices;
+}
 
 }  // namespace host::gpu
