@@ -247,6 +247,16 @@ void AttachTargets(DeviceContext* c) {
   c->targetsDirty = false;
 }
 
+// The draw framebuffer bound with the context's targets attached, those owed made first.
+void BindDrawTargets(DeviceContext* c) {
+  if (MakeOwedTargets(c)) c->targetsDirty = true;
+  if (c->targetsDirty) {
+    AttachTargets(c);
+  } else {
+    BindDrawFramebuffer(c);
+  }
+}
+
 // Points the layout's attributes at `buffer`, vertex 0 at byte `base`.
 void PointAttributes(DeviceContext* c, GLuint buffer, uintptr_t base) {
   const InputLayout* layout = buffer ? c->layout : nullptr;
@@ -491,12 +501,7 @@ void ClearRenderTargetView(DeviceContext* context, RenderTargetView* view, const
   // in each small area drawn again would end one each.
   const bool drawn = context->targets[0] == view;
   if (drawn) {
-    if (MakeOwedTargets(context)) context->targetsDirty = true;
-    if (context->targetsDirty) {
-      AttachTargets(context);
-    } else {
-      BindDrawFramebuffer(context);
-    }
+    BindDrawTargets(context);
   } else {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, context->core->clearFbo);
     context->drawFboBound = false;
@@ -670,12 +675,7 @@ namespace {
 
 // Binds what a draw needs but its vertex input and its clip.
 void BindForDraw(DeviceContext* c) {
-  if (MakeOwedTargets(c)) c->targetsDirty = true;
-  if (c->targetsDirty) {
-    AttachTargets(c);
-  } else {
-    BindDrawFramebuffer(c);
-  }
+  BindDrawTargets(c);
   if (c->programDirty) {
     glUseProgram(c->program->name);
     c->programDirty = false;

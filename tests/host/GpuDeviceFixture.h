@@ -191,6 +191,12 @@ class GpuDeviceTest : public ::testing::Test {
     ASSERT_EQ(CreateBuffer(device, {vertexBytes, Usage::Dynamic, kBindVertexBuffer, kCpuAccessWrite}, nullptr, &pass->vb),
               S_OK);
   }
+  // The pass's layout and vertex buffer bound, as a strip, for DrawColourQuad.
+  void BindColourQuads(const ColourPass& pass) {
+    IASetInputLayout(context, pass.layout);
+    IASetPrimitiveTopology(context, PrimitiveTopology::TriangleStrip);
+    IASetVertexBuffer(context, pass.vb, sizeof(ColourVertex), 0);
+  }
   // A quad of one colour over the whole target area, from the pass's vertex buffer (bound, with
   // its layout, as a strip).
   void DrawColourQuad(const ColourPass& pass, uint32_t colour) {

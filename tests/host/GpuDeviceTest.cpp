@@ -260,9 +260,7 @@ TEST_F(GpuDeviceTest, ATargetGivenTheNameOfOneReleasedWhileAttachedIsDrawnInto) 
   const uint32_t w = 4, h = 4;
   ColourPass pass;
   ASSERT_NO_FATAL_FAILURE(StartColourPass(w, h, 4096, &pass));
-  IASetInputLayout(context, pass.layout);
-  IASetPrimitiveTopology(context, PrimitiveTopology::TriangleStrip);
-  IASetVertexBuffer(context, pass.vb, sizeof(ColourVertex), 0);
+  BindColourQuads(pass);
   const auto drawQuad = [&](RenderTargetView* rtv, uint32_t colour) {
     OMSetRenderTargets(context, 1, &rtv, nullptr);
     SetTargetArea(w, h);
@@ -297,9 +295,7 @@ TEST_F(GpuDeviceTest, AClearOfABoundTargetReachesItAloneAndTheDrawsAfterItLand) 
   const uint32_t w = 4, h = 4;
   ColourPass pass;
   ASSERT_NO_FATAL_FAILURE(StartColourPass(w, h, 4096, &pass));
-  IASetInputLayout(context, pass.layout);
-  IASetPrimitiveTopology(context, PrimitiveTopology::TriangleStrip);
-  IASetVertexBuffer(context, pass.vb, sizeof(ColourVertex), 0);
+  BindColourQuads(pass);
   Texture2D* second = MakeTexture(w, h, DXGI_FORMAT_R8G8B8A8_UNORM, kBindRenderTarget | kBindShaderResource);
   RenderTargetView* secondView = nullptr;
   ASSERT_EQ(CreateRenderTargetView(device, second, &secondView), S_OK);
