@@ -107,6 +107,7 @@ set(KV_COMPILED_ALONE
   game/ui/button_actions_27141.cpp
   game/ui/button_actions_27142.cpp
   host/ZipCalls.cpp
+  host/gpu/GpuBlendFold.cpp
   runtime/Files/Buffer/Sha1.cpp
   runtime/Files/Code/GCSlotTable.cpp
   runtime/Files/Code/MethodValue.cpp
@@ -517,7 +518,6 @@ set(KV_CHECKED_BATCHES
   62731e2968ab
   6320f4b766f1
   63b303c031f8
-  641673e6f346
   64e96355ce09
   6615ca0eaa53
   67a3c34a161e
@@ -595,6 +595,7 @@ set(KV_CHECKED_BATCHES
   aa0ca8391f51
   aa16bf1e7ec1
   aa20b50037c3
+  ac2fcc1fe73f
   acd8870a8fe9
   ad7b44821a2e
   ae8db85ff9fc

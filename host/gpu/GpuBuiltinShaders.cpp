@@ -107,6 +107,15 @@ bool IsBuiltinTextured(const char* vertexSource, const char* pixelSource) {
                      [&](const char* p) { return std::strcmp(p, pixelSource) == 0; });
 }
 
+PassedColour PassedVertexColour(const char* vertexSource, const char* pixelSource) {
+  if (!vertexSource || !pixelSource || std::strcmp(vertexSource, kColourVertex) != 0) return PassedColour::None;
+  for (uint32_t features = 0; features < kBuiltinVariantCount; ++features) {
+    if (std::strcmp(kColourPixel[features], pixelSource) != 0) continue;
+    return features & kBuiltinFog ? PassedColour::Alpha : PassedColour::All;
+  }
+  return PassedColour::None;
+}
+
 bool IsBuiltinVertex(const char* vertexSource, BuiltinProgram* which) {
   if (!vertexSource) return false;
   if (std::strcmp(vertexSource, kColourVertex) == 0) {

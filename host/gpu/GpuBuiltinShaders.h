@@ -30,6 +30,11 @@ const char* BuiltinPixelSource(BuiltinProgram program, uint32_t features = kBuil
 // True for the textured pair: its pixel stage reads stage 0 at the texture coordinate its vertex
 // stage gives ("v_TexCoord") and nowhere else.
 bool IsBuiltinTextured(const char* vertexSource, const char* pixelSource);
+// What a program's pixel stage writes of the vertex colour just as the vertex gives it: its
+// alpha (the colour pair: its alpha test only discards), or all of it (the colour pair without
+// fog, which moves the colour towards the fog's).
+enum class PassedColour : uint8_t { None, Alpha, All };
+PassedColour PassedVertexColour(const char* vertexSource, const char* pixelSource);
 // True when `vertexSource` is the vertex stage of either pair (`which`).
 bool IsBuiltinVertex(const char* vertexSource, BuiltinProgram* which);
 // False when `bindings` bind either vertex block of the pairs elsewhere than where the engine

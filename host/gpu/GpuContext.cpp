@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "host/gpu/GpuBlendFold.h"
 #include "host/gpu/GpuFrameRecord.h"
 #include "host/gpu/GpuInternal.h"
 
@@ -379,6 +380,7 @@ DeviceContext::~DeviceContext() {
 void ApplyAllContextState(DeviceContext* context) {
   StopFrameRecord(context, WaitingRun::Flush);
   ApplyBlend(context->blend);
+  context->blendFolded = false;
   ApplyDepth(context->depth, context->stencilRef);
   ApplyRaster(context->raster, context->core);
   ApplyViewport(context->viewport);
@@ -387,6 +389,7 @@ void ApplyAllContextState(DeviceContext* context) {
 
 void ApplyBlendAndRaster(DeviceContext* context) {
   ApplyBlend(context->blend);
+  context->blendFolded = false;
   ApplyRaster(context->raster, context->core);
 }
 
@@ -520,6 +523,7 @@ void ClearRenderTargetView(DeviceContext* context, RenderTargetView* view, const
   glClearBufferfv(GL_COLOR, 0, rgba);
   if (!drawn) AttachTexture(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, nullptr, 0);
   ApplyBlend(context->blend);
+  context->blendFolded = false;
   ApplyRaster(context->raster, context->core);
 }
 
@@ -573,7 +577,9 @@ void RSSetScissorRect(DeviceContext* context, const Rect& rect) {
 void SetBlendState(DeviceContext* context, const BlendDesc& desc) {
   if (RecordBlend(context, desc)) return;
   context->blend = desc;
-  if (MakeCurrent(context->core)) ApplyBlend(desc);
+  if (!MakeCurrent(context->core)) return;
+  ApplyBlend(desc);
+  context->blendFolded = false;
 }
 
 void SetDepthStencilState(DeviceContext* context, const DepthStencilDesc& desc,
@@ -673,9 +679,31 @@ void SetDrawListener(void (*listener)()) { g_DrawListener = listener; }
 
 namespace {
 
-// Binds what a draw needs but its vertex input and its clip.
-void BindForDraw(DeviceContext* c) {
+// Every bound colour target of eight bits a channel, where a folded blend gives the same texels.
+bool EightBitTargets(const DeviceContext* c) {
+  for (const RenderTargetView* v : c->targets) {
+    const DXGI_FORMAT f = v ? v->texture->desc.format : DXGI_FORMAT_R8G8B8A8_UNORM;
+    if (f != DXGI_FORMAT_R8G8B8A8_UNORM && f != DXGI_FORMAT_B8G8R8A8_UNORM) return false;
+  }
+  return true;
+}
+
+// Gives OpenGL the context's blend as a draw of `colour` (GpuBlendFold.h) blends, where it does
+// not hold that already.
+void ApplyDrawBlend(DeviceContext* c, uint8_t colour) {
+  if (colour == 0 && !c->blendFolded) return;
+  const BlendDesc want = colour && EightBitTargets(c) ? FoldBlend(c->blend, colour) : c->blend;
+  const bool folds = !(want == c->blend);
+  if (folds ? c->blendFolded && want == c->foldedBlend : !c->blendFolded) return;
+  ApplyBlend(want);
+  c->blendFolded = folds;
+  c->foldedBlend = want;
+}
+
+// Binds what a draw of `colour` needs but its vertex input and its clip.
+void BindForDraw(DeviceContext* c, uint8_t colour) {
   BindDrawTargets(c);
+  ApplyDrawBlend(c, colour);
   if (c->programDirty) {
     glUseProgram(c->program->name);
     c->programDirty = false;
@@ -704,9 +732,10 @@ void NoteDrawWrites(DeviceContext* c, const Rect* area) {
   if (c->depthTarget) ++c->depthTarget->texture->writes;
 }
 
-// Binds what a draw needs but its vertex input, and counts the write of each target it draws on.
-void PrepareDraw(DeviceContext* c) {
-  BindForDraw(c);
+// Binds what a draw of `colour` needs but its vertex input, and counts the write of each target
+// it draws on.
+void PrepareDraw(DeviceContext* c, uint8_t colour) {
+  BindForDraw(c, colour);
   if (c->clipOn) {
     glEnable(GL_SCISSOR_TEST);
     ApplyScissor(WithinScissor(c, c->clip));
@@ -738,7 +767,7 @@ void Draw(DeviceContext* context, uint32_t vertexCount, uint32_t startVertex) {
                     vertexCount);
     return;
   }
-  PrepareDraw(context);
+  PrepareDraw(context, 0);
   if (context->attributesDirty) ApplyVertexInput(context);
   glDrawArrays(context->topology, static_cast<GLint>(context->firstVertex + startVertex),
                static_cast<GLsizei>(vertexCount));
@@ -746,7 +775,8 @@ void Draw(DeviceContext* context, uint32_t vertexCount, uint32_t startVertex) {
 
 bool DrawVertexBytes(DeviceContext* c, const uint8_t* bytes, size_t size, uint32_t vertexCount) {
   if (!c->program || size == 0 || !MakeCurrent(c->core)) return false;
-  PrepareDraw(c);
+  c->ringColour = VertexColourFacts(c->layout, c->program->passedColour, bytes, size, c->stride);
+  PrepareDraw(c, c->ringColour);
   // Vertices start on a whole stride of the ring, so the attributes keep pointing at its start
   // from draw to draw of one layout and only the first vertex changes.
   // (Without a stride the attributes are packed: they point at the vertices themselves.)
@@ -761,7 +791,7 @@ bool DrawVertexBytes(DeviceContext* c, const uint8_t* bytes, size_t size, uint32
 }
 
 void DrawVertexBytesAgain(DeviceContext* c, uint32_t vertexCount) {
-  PrepareDraw(c);
+  PrepareDraw(c, c->ringColour);
   glDrawArrays(c->topology, static_cast<GLint>(c->ringFirst), static_cast<GLsizei>(vertexCount));
 }
 
@@ -770,7 +800,7 @@ bool DrawVertexBytesAgainWithin(DeviceContext* c, uint32_t vertexCount, const Re
   // Every change of state between draws costs the software rasteriser more than a small draw:
   // one draw whose instance i the vertex stage sends to viewport i, clipped by scissor box i,
   // stands for a draw within each rectangle.
-  BindForDraw(c);
+  BindForDraw(c, c->ringColour);
   GLint boxes[4 * kMostClipsAtOnce];
   for (uint32_t i = 0; i < count; ++i) {
     const Rect r = WithinScissor(c, rects[i]);

@@ -18,6 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "host/gpu/GpuBuiltinShaders.h"
 #include "host/gpu/GpuTypes.h"
 
 namespace host {
@@ -291,6 +292,7 @@ struct Program : Object {
   uint8_t* scratch = nullptr;  // owned; holds the largest value packed for upload
   CapturedOutputs captured;
   bool clipsByInstance = false;  // its vertex stage takes instance i to clip rectangle i
+  PassedColour passedColour = PassedColour::None;  // what its pixel stage writes of the vertex colour
   // Byte ranges of the globals image the pixel stage may read (the rest feeds only the vertex
   // stage, whose effect its captured outputs show).
   std::vector<std::pair<uint32_t, uint32_t>> pixelGlobals;
@@ -344,6 +346,11 @@ struct DeviceContext : Object {
   uint32_t firstVertex = 0;  // whole strides of the vertex-buffer offset
   GLenum topology = GL_POINTS;
   BlendDesc blend;
+  // OpenGL holds `foldedBlend`, the context's blend as the last draw's vertices fold it
+  // (GpuBlendFold.h), not `blend` itself.
+  bool blendFolded = false;
+  BlendDesc foldedBlend;
+  uint8_t ringColour = 0;  // what the vertices last sent through the ring tell of their colour
   DepthStencilDesc depth;
   uint32_t stencilRef = 0;
   RasterizerDesc raster;

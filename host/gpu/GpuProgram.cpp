@@ -356,6 +356,7 @@ HRESULT CreateProgram(Device* device, const char* vertexSource, const char* pixe
       p->snapshot = std::move(kept->second.snapshot);
       p->captured = kept->second.captured;
       p->clipsByInstance = clipsByInstance;
+      p->passedColour = PassedVertexColour(vertexSource, pixelSource);
       core->keptPrograms.erase(kept);
       glUseProgram(p->name);
       RestoreSnapshot(p->name, p->snapshot);
@@ -422,6 +423,7 @@ HRESULT CreateProgram(Device* device, const char* vertexSource, const char* pixe
   p->name = name;
   p->captured = captured;
   p->clipsByInstance = clipsByInstance;
+  p->passedColour = PassedVertexColour(vertexSource, pixelSource);
   if (core->keepable) {
     TakeSnapshot(name, &p->snapshot);
     p->keptKey = std::move(key);

@@ -174,6 +174,7 @@ struct BlendDesc {
   Blend srcColor = Blend::One, destColor = Blend::Zero;
   Blend srcAlpha = Blend::One, destAlpha = Blend::Zero;
   uint8_t writeMask = 0xF;  // 1 red, 2 green, 4 blue, 8 alpha
+  bool operator==(const BlendDesc&) const = default;
 };
 
 enum class StencilOp : uint8_t {
