@@ -1,11 +1,16 @@
-// Drawing API frames off-screen: 10,000 filled rectangles, and one 60,000-vertex script vertex
-// buffer submitted (drawn through the batch in chunks), each frame drawn and waited for.
+// Drawing API frames off-screen: 10,000 filled rectangles, one 60,000-vertex script vertex
+// buffer submitted (drawn through the batch in chunks), and a layer of lights' discs, each frame
+// drawn and waited for.
 #include <benchmark/benchmark.h>
+#include <time.h>
+
+#include <cmath>
 
 #include "bench/OffscreenDevice.h"
 #include "runtime/Files/Buffer/Buffer_Vertex.h"
 #include "runtime/Files/Graphics/DrawShapes.h"
 #include "runtime/Files/Graphics_API/DrawState.h"
+#include "runtime/Files/Graphics_API/WinMetro/RenderStateManager.h"
 #include "runtime/Files/Graphics_API/WinMetro/VertexBuilder.h"
 #include "runtime/Files/Graphics_API/WinMetro/VertexFormat.h"
 
@@ -58,5 +63,40 @@ void BM_VertexBufferSubmit(benchmark::State& state) {
   bench_device::Stop();
 }
 BENCHMARK(BM_VertexBufferSubmit)->Arg(60000)->Unit(benchmark::kMillisecond);
+
+double ProcessSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// The map's layer of lights: three white discs over the frame, blended normally, then three
+// smaller ones subtracting, their radii breathing a part of a texel each frame. At an alpha of
+// one the device folds the blend (the discs opaque); at 254/255 it blends as set: the same work
+// but for that, side by side. `process_ms` a frame is the whole process's, the rasteriser's
+// threads with it.
+void BM_LightDiscs(benchmark::State& state) {
+  const bool opaque = state.range(0) != 0;
+  if (!bench_device::Start(state)) return;
+  Draw_SetColour(0xFFFFFF);
+  Draw_SetAlpha(opaque ? 1.0f : 254.0f / 255.0f);
+  constexpr int kNormal = 0, kSubtract = 3;
+  int64_t frame = 0;
+  const double start = ProcessSeconds();
+  for (auto _ : state) {
+    VertexBuilder_FrameReset();
+    const float breath = 5.0f * std::sin(float(frame++) / 30.0f);
+    RenderStateManager_SetBlendPreset(kNormal);
+    for (int i = 0; i < 3; ++i) Draw_Circle(160.0f + 160.0f * float(i), 240.0f, 150.0f + breath, false);
+    RenderStateManager_SetBlendPreset(kSubtract);
+    for (int i = 0; i < 3; ++i) Draw_Circle(160.0f + 160.0f * float(i), 240.0f, 130.0f + breath, false);
+    RenderStateManager_SetBlendPreset(kNormal);
+    FinishFrame();
+  }
+  state.counters["process_ms"] = (ProcessSeconds() - start) * 1e3 / double(frame);
+  state.SetLabel(opaque ? "opaque: folded" : "alpha 254/255: blended");
+  bench_device::Stop();
+}
+BENCHMARK(BM_LightDiscs)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
