@@ -307,6 +307,7 @@ KV_SCRIPT(typeset_flush_everything) {
   ksl.Call(f_ds_list_clear, list);
   ksl.global[v___typeset_ecache_list_index] = 0;
   ksl.Call(f_ds_map_clear, ksl.global[v___typeset_mcache_dict].Get());
+  typeset::ModelCacheChanged();
   ksl.Call(f_ds_list_clear, ksl.global[v___typeset_mcache_name_list].Get());
   ksl.global[v___typeset_mcache_name_index] = 0;
   ksl.global[v___typeset_gc_vbuff_index] = 0;

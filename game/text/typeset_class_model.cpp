@@ -3,6 +3,7 @@
 // model under a name whose model still lives flushes the older one first. The constructor lays
 // the text out at once; with wrap_no_pages it then searches the largest scale at which the text
 // fits the element's box.
+#include "game/text/TypesetElement.h"
 #include "game/text/TypesetGlyphs.h"
 #include "game/text/TypesetRecords.h"
 #include "runtime/Files/Code/KSLGraphics.h"
@@ -193,6 +194,7 @@ KV_SCRIPT(__typeset_class_model) {
     }
   }
   ksl.Call(f_ds_map_set, dict, name, ksl.Call(f_weak_ref_create, model));
+  typeset::ModelCacheChanged();
   ksl.Call(f_ds_list_add, ksl.global[v___typeset_mcache_name_list].Get(), name);
 
   m[v_flushed] = false;
@@ -244,6 +246,7 @@ KV_SCRIPT(__typeset_model_flush) {
   if (ksl.self[v_flushed].Get().Truth()) return ksl::Value();
   ksl.Call(ksl_Script___typeset_model_reset);
   ksl.Call(f_ds_map_delete, ksl.global[v___typeset_mcache_dict].Get(), ksl.self[v_cache_name].Get());
+  typeset::ModelCacheChanged();
   ksl.self[v_flushed] = true;
   return ksl::Value();
 }

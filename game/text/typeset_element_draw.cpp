@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/setup/AssetIndices.h"
+#include "game/text/TypesetElement.h"
 #include "game/text/TypesetGenerator.h"
 #include "game/text/TypesetGlyphs.h"
 #include "game/text/TypesetRecords.h"
@@ -43,6 +44,7 @@ KV_VARIABLE(flushed);
 KV_VARIABLE(model);
 KV_VARIABLE(model_cache_name);
 KV_VARIABLE(model_cache_name_dirty);
+KV_VARIABLE(__model_generation);
 KV_VARIABLE(starting_font);
 KV_VARIABLE(starting_colour);
 KV_VARIABLE(starting_halign);
@@ -273,17 +275,31 @@ void RecordDrawn(ksl::Context& ksl, const ksl::Value& model, const ksl::Value& x
 
 }  // namespace
 
-// __get_model(allow_create): the element's model, at worst the null model.
+namespace {
+uint64_t g_modelCacheGeneration = 0;
+}  // namespace
+
+uint64_t typeset::ModelCacheGeneration() { return g_modelCacheGeneration; }
+void typeset::ModelCacheChanged() { ++g_modelCacheGeneration; }
+
+// __get_model(allow_create): the element's model, at worst the null model. The model the map
+// gave last is the answer again while the cache name and the map's generation are those it was
+// found under: the map's entry for the name is then still that model, alive and not flushed.
 KV_SCRIPT(__get_model) {
   ksl::Scope e = ksl.self;
   const ksl::Value text = e[v_text];
   if (e[v_flushed].Get().Truth() || text == ksl::Value("")) {
     e[v_model] = ksl.global[v___typeset_null_model].Get();
+    e[v___model_generation] = ksl::Value();
     return e[v_model];
   }
   if (e[v_model_cache_name_dirty].Get().Truth()) {
     e[v_model_cache_name_dirty] = false;
     e[v_model_cache_name] = ModelCacheName(ksl).c_str();
+    e[v___model_generation] = ksl::Value();
+  } else if (e[v___model_generation].Get() == ksl::Value(double(typeset::ModelCacheGeneration()))) {
+    const ksl::Value kept = e[v_model];
+    if (kept.Kind() == KIND_STRUCT && !ksl::Scope(kept.Object())[v_flushed].Get().Truth()) return kept;
   }
   const ksl::Value name = e[v_model_cache_name];
   const ksl::Value weak = ksl.Call(f_ds_map_find_value, ksl.global[v___typeset_mcache_dict].Get(), name);
@@ -292,9 +308,13 @@ KV_SCRIPT(__get_model) {
     const ksl::Value cached = ksl::Scope(weak.Object())[v_ref];
     if (!ksl::Scope(cached.Object())[v_flushed].Get().Truth()) model = cached;
   }
+  const bool found = !model.IsUndefined();
   if (model.IsUndefined() && args[0].Truth()) model = ksl.Call(ksl_Script___typeset_class_model, typeset::Self(ksl), name);
   if (model.IsUndefined()) model = ksl.global[v___typeset_null_model].Get();
   e[v_model] = model;
+  // Kept only when the map gave it: a model made just now is the map's entry too, but the
+  // making moved the generation on (the next call finds it in the map and keeps it then).
+  e[v___model_generation] = found ? ksl::Value(double(typeset::ModelCacheGeneration())) : ksl::Value();
   return model;
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/text/TypesetElement.h"
 #include "game/text/TypesetGlyphs.h"
 #include "game/text/TypesetRecords.h"
 
@@ -95,6 +96,7 @@ int32_t NamePass(ksl::Context& ksl, const ksl::Value& list, const ksl::Value& di
     const ksl::Value weak = ksl.Call(f_ds_map_find_value, dict, name);
     if (!weak.IsUndefined() && ksl.Call(f_weak_ref_alive, weak).Truth()) return;
     ksl.Call(f_ds_map_delete, dict, name);
+    typeset::ModelCacheChanged();  // for the element map too, at the cost of one lookup more
     ksl.Call(f_ds_list_delete, list, i);
   });
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "game/setup/AssetIndices.h"
+#include "game/text/TypesetElement.h"
 #include "game/text/TypesetGlyphs.h"
 
 #include "runtime/Files/Code/KSL.h"
@@ -141,6 +142,7 @@ void InitCaches(ksl::Context& ksl) {
   ksl.global[v___typeset_ecache_name_list] = ksl.Call(f_ds_list_create);
   ksl.global[v___typeset_ecache_name_index] = 0;
   ksl.global[v___typeset_mcache_dict] = ksl.Call(f_ds_map_create);
+  typeset::ModelCacheChanged();
   ksl.global[v___typeset_mcache_name_list] = ksl.Call(f_ds_list_create);
   ksl.global[v___typeset_mcache_name_index] = 0;
   ksl.global[v___typeset_cache_check_time] = ksl::BuiltInVariable(v_current_time);

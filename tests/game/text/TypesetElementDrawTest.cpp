@@ -203,7 +203,15 @@ TEST_F(TypesetElementDraw, TheModelDrawnIsTheOneTheCacheGivesAtEveryChange) {
   const ksl::Value fifth = expectServed("the text changed");
   EXPECT_NE(fifth, fourth);
   On(e, "wrap", {5});
-  EXPECT_NE(expectServed("the width changed"), fifth);
+  const ksl::Value sixth = expectServed("the width changed");
+  EXPECT_NE(sixth, fifth);
+
+  // The text emptied and given back in place, no setter marking the name dirty: the null model,
+  // then the cache's model of the name again, not the null model the element held last.
+  Set(e, "text", "");
+  EXPECT_EQ(On(e, "__get_model", {true}), run->Global("__typeset_null_model"));
+  Set(e, "text", "Held again");
+  EXPECT_EQ(expectServed("the text given back"), sixth);
 }
 
 TEST_F(TypesetElementDraw, TheBoxFollowsMarginsAlignmentScaleAndRotation) {
