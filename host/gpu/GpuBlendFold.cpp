@@ -1,5 +1,7 @@
 #include "host/gpu/GpuBlendFold.h"
 
+#include <cstring>
+
 #include "host/gpu/GpuInternal.h"
 
 namespace host::gpu {
@@ -29,7 +31,7 @@ Blend Fold(Blend factor, bool white) {
 
 uint8_t VertexColourFacts(const InputLayout* layout, PassedColour passed, const uint8_t* bytes, size_t size,
                           uint32_t stride) {
-  if (!layout || passed == PassedColour::None || !bytes || stride == 0 || size < stride) return 0;
+  if (!layout || !bytes || stride == 0 || size < stride) return 0;
   const VertexAttribute* colour = nullptr;
   for (uint32_t i = 0; i < layout->count; ++i) {
     if (layout->attributes[i].location == kColourLocation) colour = &layout->attributes[i];
@@ -37,14 +39,20 @@ uint8_t VertexColourFacts(const InputLayout* layout, PassedColour passed, const 
   if (!colour || colour->type != GL_UNSIGNED_BYTE || colour->size != 4 || !colour->normalized || colour->integer ||
       colour->offset + 4 > stride)
     return 0;
-  bool opaque = true, white = passed == PassedColour::All;
+  const uint8_t* first = bytes + colour->offset;
+  bool same = true;
+  for (size_t at = colour->offset + stride; at + 4 <= size && same; at += stride) same = std::memcmp(bytes + at, first, 4) == 0;
+  uint8_t facts = 0;
+  // One colour: the first vertex's tells of them all.
+  if (same) facts |= kOneColour;
+  bool opaque = passed != PassedColour::None, white = passed == PassedColour::All;
   for (size_t at = colour->offset; at + 4 <= size && opaque; at += stride) {
     const uint8_t* c = bytes + at;
     opaque = c[3] == 0xFF;
     white = white && c[0] == 0xFF && c[1] == 0xFF && c[2] == 0xFF;
   }
-  if (!opaque) return 0;
-  return white ? kOpaqueVertices | kWhiteVertices : kOpaqueVertices;
+  if (opaque) facts |= white ? kOpaqueVertices | kWhiteVertices : kOpaqueVertices;
+  return facts;
 }
 
 BlendDesc FoldBlend(const BlendDesc& blend, uint8_t facts) {

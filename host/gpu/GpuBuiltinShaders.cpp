@@ -116,6 +116,16 @@ PassedColour PassedVertexColour(const char* vertexSource, const char* pixelSourc
   return PassedColour::None;
 }
 
+bool MakeVertexColourFlat(std::string* text) {
+  for (const char* declared : {"\nout vec4 v_Colour;", "\nin vec4 v_Colour;"}) {
+    const size_t at = text->find(declared);
+    if (at == std::string::npos) continue;
+    text->insert(at + 1, "flat ");
+    return true;
+  }
+  return false;
+}
+
 bool IsBuiltinVertex(const char* vertexSource, BuiltinProgram* which) {
   if (!vertexSource) return false;
   if (std::strcmp(vertexSource, kColourVertex) == 0) {

@@ -10,6 +10,7 @@
 //   texture stage 0 "simpleTexture".
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "host/gpu/GpuTypes.h"
 
@@ -35,6 +36,10 @@ bool IsBuiltinTextured(const char* vertexSource, const char* pixelSource);
 // fog, which moves the colour towards the fog's).
 enum class PassedColour : uint8_t { None, Alpha, All };
 PassedColour PassedVertexColour(const char* vertexSource, const char* pixelSource);
+// Either pair's stage (as given to the compiler) with its vertex colour flat, not interpolated:
+// the same picture wherever a draw's vertices share one colour, for a software rasteriser a
+// cheaper pixel stage. False, `text` as it was, when the stage declares no vertex colour.
+bool MakeVertexColourFlat(std::string* text);
 // True when `vertexSource` is the vertex stage of either pair (`which`).
 bool IsBuiltinVertex(const char* vertexSource, BuiltinProgram* which);
 // False when `bindings` bind either vertex block of the pairs elsewhere than where the engine

@@ -625,7 +625,7 @@ void SetProgram(DeviceContext* context, Program* program) {
   if (RecordProgram(context, program)) return;
   if (context->program == program) return;
   Rebind(context->program, program);
-  context->programDirty = true;
+  ForgetBoundProgram(context);
 }
 
 void VSSetConstantBuffer(DeviceContext* context, uint32_t slot, Buffer* buffer) {
@@ -700,11 +700,18 @@ void ApplyDrawBlend(DeviceContext* c, uint8_t colour) {
   c->foldedBlend = want;
 }
 
-// Binds what a draw of `colour` needs but its vertex input and its clip.
+// Binds what a draw of `colour` needs but its vertex input and its clip. Vertices of one colour
+// draw through the program's flat form; the program's own is then bound again before anything
+// else uses it (a capture, an update of its globals).
 void BindForDraw(DeviceContext* c, uint8_t colour) {
   BindDrawTargets(c);
   ApplyDrawBlend(c, colour);
-  if (c->programDirty) {
+  const bool flat = (colour & kOneColour) && c->program->flatName && !c->discarding;
+  if (flat && !(c->programDirty && c->flatBound == c->program->flatName)) {
+    glUseProgram(c->program->flatName);
+    c->programDirty = true;
+    c->flatBound = c->program->flatName;
+  } else if (!flat && c->programDirty) {
     glUseProgram(c->program->name);
     c->programDirty = false;
   }
@@ -775,7 +782,9 @@ void Draw(DeviceContext* context, uint32_t vertexCount, uint32_t startVertex) {
 
 bool DrawVertexBytes(DeviceContext* c, const uint8_t* bytes, size_t size, uint32_t vertexCount) {
   if (!c->program || size == 0 || !MakeCurrent(c->core)) return false;
-  c->ringColour = VertexColourFacts(c->layout, c->program->passedColour, bytes, size, c->stride);
+  c->ringColour = c->program->passedColour != PassedColour::None || c->program->flatName
+                      ? VertexColourFacts(c->layout, c->program->passedColour, bytes, size, c->stride)
+                      : 0;
   PrepareDraw(c, c->ringColour);
   // Vertices start on a whole stride of the ring, so the attributes keep pointing at its start
   // from draw to draw of one layout and only the first vertex changes.

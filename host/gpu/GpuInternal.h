@@ -73,6 +73,7 @@ struct CapturedOutputs {
 
 struct KeptProgram {
   GLuint name;
+  GLuint flatName;  // Program::flatName
   ProgramSnapshot snapshot;
   CapturedOutputs captured;  // as linked (Program::captured)
 };
@@ -293,6 +294,9 @@ struct Program : Object {
   CapturedOutputs captured;
   bool clipsByInstance = false;  // its vertex stage takes instance i to clip rectangle i
   PassedColour passedColour = PassedColour::None;  // what its pixel stage writes of the vertex colour
+  // One of the pairs with its vertex colour flat (MakeVertexColourFlat), bindings alike and no
+  // globals: drawn with where every vertex has one colour. 0: none.
+  GLuint flatName = 0;
   // Byte ranges of the globals image the pixel stage may read (the rest feeds only the vertex
   // stage, whose effect its captured outputs show).
   std::vector<std::pair<uint32_t, uint32_t>> pixelGlobals;
@@ -334,7 +338,8 @@ struct DeviceContext : Object {
   ShaderResourceView* stages[kMaxStages] = {};
   uint32_t stagesDirty = 0xFF;  // bit per stage
   Program* program = nullptr;
-  bool programDirty = true;
+  bool programDirty = true;  // its program's own GL program is not known to be bound
+  GLuint flatBound = 0;      // while programDirty: the program's flat form, bound by the last draw
   Buffer* vertexConstants[kMaxConstantSlots] = {};
   Buffer* pixelConstants[kMaxConstantSlots] = {};
   uint32_t constantsDirty = 0xFFFF;  // vertex slots in bits 0-7, pixel slots in 8-15
@@ -416,6 +421,12 @@ void AttachTexture(GLenum fboTarget, GLenum attachment, Texture2D* texture, uint
 // Gives OpenGL the context's blend and rasteriser state again (after a clear or a copy that set
 // its own).
 void ApplyBlendAndRaster(DeviceContext* context);
+// Something else was bound in the context's program's place: it binds its own again before its
+// next draw.
+inline void ForgetBoundProgram(DeviceContext* context) {
+  context->programDirty = true;
+  context->flatBound = 0;
+}
 // Marks the context's framebuffer and scissor state as changed behind its back.
 void InvalidateContextBindings(DeviceContext* context);
 

@@ -318,16 +318,55 @@ Program::~Program() {
   delete[] scratch;
   if (!name || !MakeCurrent(core)) return;
   if (core->keepable && !keptKey.empty()) {
-    core->keptPrograms.emplace(std::move(keptKey), KeptProgram{name, std::move(snapshot), captured});
+    core->keptPrograms.emplace(std::move(keptKey), KeptProgram{name, flatName, std::move(snapshot), captured});
     return;
   }
   glDeleteProgram(name);
+  if (flatName) glDeleteProgram(flatName);
 }
 
 void DeleteKeptPrograms(DeviceCore* core) {
-  for (auto& [key, kept] : core->keptPrograms) glDeleteProgram(kept.name);
+  for (auto& [key, kept] : core->keptPrograms) {
+    glDeleteProgram(kept.name);
+    if (kept.flatName) glDeleteProgram(kept.flatName);
+  }
   core->keptPrograms.clear();
 }
+
+namespace {
+
+// The pair's program with its vertex colour flat, its bindings applied; 0 when it is not one of
+// the pairs or does not link.
+GLuint LinkFlat(const char* vertexSource, const char* pixelSource, std::string vertexText, std::string pixelText,
+                const ProgramBinding* bindings, uint32_t bindingCount) {
+  BuiltinProgram which = BuiltinProgram::Colour;
+  if (!IsBuiltinVertex(vertexSource, &which) ||
+      (PassedVertexColour(vertexSource, pixelSource) == PassedColour::None && !IsBuiltinTextured(vertexSource, pixelSource)) ||
+      !MakeVertexColourFlat(&vertexText) || !MakeVertexColourFlat(&pixelText))
+    return 0;
+  std::string error;
+  GLuint vs = Compile(GL_VERTEX_SHADER, vertexText, &error);
+  GLuint ps = vs ? Compile(GL_FRAGMENT_SHADER, pixelText, &error) : 0;
+  GLint ok = GL_FALSE;
+  GLuint name = 0;
+  if (ps) {
+    name = glCreateProgram();
+    glAttachShader(name, vs);
+    glAttachShader(name, ps);
+    glLinkProgram(name);
+    glGetProgramiv(name, GL_LINK_STATUS, &ok);
+  }
+  if (vs) glDeleteShader(vs);
+  if (ps) glDeleteShader(ps);
+  if (!ok) {
+    if (name) glDeleteProgram(name);
+    return 0;
+  }
+  ApplyBindings(name, bindings, bindingCount);
+  return name;
+}
+
+}  // namespace
 
 HRESULT CreateProgram(Device* device, const char* vertexSource, const char* pixelSource,
                       const ProgramBinding* bindings, uint32_t bindingCount, Program** program,
@@ -357,10 +396,11 @@ HRESULT CreateProgram(Device* device, const char* vertexSource, const char* pixe
       p->captured = kept->second.captured;
       p->clipsByInstance = clipsByInstance;
       p->passedColour = PassedVertexColour(vertexSource, pixelSource);
+      p->flatName = kept->second.flatName;
       core->keptPrograms.erase(kept);
       glUseProgram(p->name);
       RestoreSnapshot(p->name, p->snapshot);
-      if (core->immediate) core->immediate->programDirty = true;
+      if (core->immediate) ForgetBoundProgram(core->immediate);
       p->keptKey = std::move(key);
       BuildProgramGlobals(p);
       *program = p;
@@ -418,7 +458,7 @@ HRESULT CreateProgram(Device* device, const char* vertexSource, const char* pixe
   }
   ApplyBindings(name, bindings, bindingCount);
   // The context must bind its own program again before the next draw.
-  if (core->immediate) core->immediate->programDirty = true;
+  if (core->immediate) ForgetBoundProgram(core->immediate);
   Program* p = new Program(core);
   p->name = name;
   p->captured = captured;
@@ -429,6 +469,7 @@ HRESULT CreateProgram(Device* device, const char* vertexSource, const char* pixe
     p->keptKey = std::move(key);
   }
   BuildProgramGlobals(p);
+  if (p->globalCount == 0) p->flatName = LinkFlat(vertexSource, pixelSource, vertexText, pixelText, bindings, bindingCount);
   *program = p;
   return S_OK;
 }
@@ -446,8 +487,9 @@ void SetProgramBindings(Program* program, const ProgramBinding* bindings, uint32
     if (bindings[i].slot >= kMaxConstantSlots) return;
   }
   ApplyBindings(program->name, bindings, count);
+  if (program->flatName) ApplyBindings(program->flatName, bindings, count);
   if (!KeepsBuiltinVertexBlocks(bindings, count, false)) program->captured.builtin = false;
-  if (program->core->immediate) program->core->immediate->programDirty = true;
+  if (program->core->immediate) ForgetBoundProgram(program->core->immediate);
 }
 
 }  // namespace host::gpu

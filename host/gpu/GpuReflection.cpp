@@ -414,7 +414,12 @@ void UpdateProgramGlobals(DeviceContext* context, Program* program, const void* 
     UploadGlobal(g, program->scratch);
   }
   // Another program now bound: the context binds its own again before its next draw.
-  if (context) context->programDirty = context->program != program;
+  if (!context) return;
+  if (context->program == program) {
+    context->programDirty = false;
+  } else {
+    ForgetBoundProgram(context);
+  }
 }
 
 }  // namespace host::gpu

@@ -1,5 +1,6 @@
-// Draws of opaque (or opaque white) vertices through the colour pair blend as a simpler state:
-// the folded state gives the texels the full blend gives, and the next draw blends as its own.
+// Draws of opaque (or opaque white) vertices through the colour pair blend as a simpler state,
+// and those of one colour draw through the pair's flat form: the texels are the full blend's and
+// the interpolated colour's, and the next draw blends and colours as its own.
 #include "host/gpu/GpuBlendFold.h"
 
 #include "tests/host/GpuDeviceFixture.h"
@@ -85,6 +86,8 @@ TEST_F(GpuDeviceTest, OpaqueDrawsBlendAsTheirFoldedStateAndTheNextDrawAsItsOwn) 
       {"normal, opaque again", kNormal, 0, 0xFF102030, 0xFF102030, {0x30, 0x20, 0x10, 0xFF}},
       {"subtract, opaque magenta: green alone left", kSubtract, 0, 0xFFFF00FF, 0xFFFF00FF, {0, 102, 0, 0}},
       {"add, opaque", kAdd, 0, 0xFF101010, 0xFF101010, {51 + 16, 102 + 16, 153 + 16, 255}},
+      // Opaque but of two colours: unblended, the colour still runs from vertex to vertex.
+      {"normal, opaque, the first vertex black", kNormal, 0, 0xFF000000, 0xFFFFFFFF, {64, 64, 64, 255}},
       // One vertex not opaque: the quad blends, and nearest that vertex the target shows through.
       {"normal, the first vertex clear", kNormal, 0, 0x00FFFFFF, 0xFFFFFFFF, {-1, -1, -1, -1}},
   };
