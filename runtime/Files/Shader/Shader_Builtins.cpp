@@ -1,6 +1,6 @@
 // The shader and texture-stage built-ins: selection, lookups, uniform setters and texture
-// stages. Every uniform setter flushes the batch and applies a pending shader first, so the
-// values land in the shader the next draw uses.
+// stages. Every uniform setter applies a pending shader first, so the values land in the shader
+// the next draw uses; a value that changes flushes the batch before it is written.
 #include <cstring>
 
 #include "runtime/Files/Buffer/BufferValue.h"
@@ -36,10 +36,8 @@ bool ValidId(int32_t id, ShaderRecord** record) {
   return true;
 }
 
-void BeforeUniformWrite() {
-  GR_FlushBatch();
-  Shader_ApplyIfPending();
-}
+// A write that changes a value flushes the batch itself (ShaderM.h).
+void BeforeUniformWrite() { Shader_ApplyIfPending(); }
 
 // The array argument, or null after "Illegal argument type" / "Illegal array count".
 RefDynamicArrayOfRValue* ArrayArgument(RValue* args, int32_t least) {
@@ -73,8 +71,8 @@ KV_BUILTIN(F_ShaderGetName) {
   if (const ShaderRecord* r = Shader_Get(id)) RValue_InitString(result, r->name ? r->name : "");
 }
 
+// Without a shader in force there is nothing to flush: the change of shader flushes (Shader_Apply).
 KV_BUILTIN(F_ShaderReset) {
-  GR_FlushBatch();
   if (Shader_GetPending()) Shader_SetPending(nullptr);
   Shader_ApplyIfPending();
 }

@@ -216,7 +216,6 @@ void Shader_Set(int32_t index) {
 }
 
 void Shader_SetUniformF(int32_t argc, RValue* args) {
-  GR_FlushBatch();
   Shader_ApplyIfPending();
   if (argc < 1) return;
   double values[4];
@@ -225,7 +224,6 @@ void Shader_SetUniformF(int32_t argc, RValue* args) {
 }
 
 void Shader_SetUniformI(int32_t argc, RValue* args) {
-  GR_FlushBatch();
   Shader_ApplyIfPending();
   if (argc < 1) return;
   double values[4];

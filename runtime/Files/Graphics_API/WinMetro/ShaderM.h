@@ -170,7 +170,9 @@ int32_t ShaderM_FindConstant(const ShaderRecord* record, const char* name);
 // Register slot of the sampler named `name` or "sampler__" + name; -1 when none.
 int32_t ShaderM_FindSampler(const ShaderRecord* record, const char* name);
 // Setters of the current shader's uniform `uniform`; false, writing nothing, when there is no
-// such uniform in the current shader (or the data does not fit an array uniform).
+// such uniform in the current shader (or the data does not fit an array uniform). A write that
+// changes a byte flushes the batch first and marks its buffer for upload; writing the values the
+// uniform holds does neither.
 bool ShaderM_SetConstantI(int32_t uniform, int32_t count, const double values[4]);
 bool ShaderM_SetConstantF(int32_t uniform, int32_t count, const double values[4]);
 bool ShaderM_SetConstantFArray(int32_t uniform, int32_t count, const float* data);

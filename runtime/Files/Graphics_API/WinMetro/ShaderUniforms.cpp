@@ -39,14 +39,50 @@ int32_t ToInt32(double value) {
   return static_cast<int32_t>(value);
 }
 
-// Writes n bytes into uniform `index` of the current shader.
+// Copies `size` bytes to `at`, or, while `write` is false, tells whether they differ from what
+// is there.
+bool Put(bool write, uint8_t* at, const void* bytes, size_t size) {
+  if (write) {
+    std::memcpy(at, bytes, size);
+    return true;
+  }
+  return std::memcmp(at, bytes, size) != 0;
+}
+
+// Lays n bytes out in uniform `u` (`write`), or tells whether that would change a byte of it.
+bool Place(bool write, const ShaderUniform& u, bool transposes, const uint8_t* bytes, int32_t n) {
+  bool differs = false;
+  if (u.columns != 4 && u.elements > 0 && u.rows == 1) {
+    // Every element of an array of narrow vectors takes one 16-byte register.
+    int32_t b = u.columns * 4;
+    int32_t d = n / b;
+    for (int32_t i = 0; i < d; ++i) differs |= Put(write, u.data + kRegister * i, bytes + b * i, size_t(b));
+    int32_t rest = n - d * b;
+    if (rest > 0 && d < u.elements) differs |= Put(write, u.data + kRegister * d, bytes + b * d, size_t(rest));
+  } else if (transposes) {
+    int32_t blocks = (n < u.size ? n : u.size) / 64;
+    for (int32_t m = 0; m < blocks; ++m) {
+      float in[16], out[16];
+      std::memcpy(in, bytes + 64 * m, 64);
+      for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) out[c * 4 + r] = in[r * 4 + c];
+      differs |= Put(write, u.data + 64 * m, out, 64);
+    }
+  } else {
+    differs = Put(write, u.data, bytes, size_t(n < u.size ? n : u.size));
+  }
+  return differs;
+}
+
+// Writes n bytes into uniform `index` of the current shader. A write that changes a byte flushes
+// the batch first (its vertices draw with the values they were queued under) and marks the
+// buffer for upload; one of the values the uniform holds does neither.
 bool WriteUniform(int32_t index, const void* source, int32_t n) {
   ShaderProgram* p = ShaderM_GetProgram(g_CurrentRecord);
   if (index < 0 || !p || index >= p->uniformCount || n < 0) return false;
   ShaderUniform& u = p->uniforms[index];
   const uint8_t* bytes = static_cast<const uint8_t*>(source);
   if (u.columns != 4 && u.elements > 0 && u.rows == 1) {
-    // Every element of an array of narrow vectors takes one 16-byte register.
     int32_t b = u.columns * 4;
     int32_t d = n / b;
     if (d <= 0) {
@@ -57,24 +93,13 @@ bool WriteUniform(int32_t index, const void* source, int32_t n) {
       Warn("Trying to set too much data for shader uniform %s...\n", u.name);
       return false;
     }
-    for (int32_t i = 0; i < d; ++i) std::memcpy(u.data + kRegister * i, bytes + b * i, size_t(b));
-    int32_t rest = n - d * b;
-    if (rest > 0 && d < u.elements)
-      std::memcpy(u.data + kRegister * d, bytes + b * d, size_t(rest));
-  } else if (g_CurrentRecord->type == 1 && u.columns == 4 && u.rows == 4 &&
-             u.valueClass == kUniformClassMatrix) {
-    // Shaders of this kind read their matrices the other way round.
-    int32_t blocks = (n < u.size ? n : u.size) / 64;
-    for (int32_t m = 0; m < blocks; ++m) {
-      float in[16], out[16];
-      std::memcpy(in, bytes + 64 * m, 64);
-      for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) out[c * 4 + r] = in[r * 4 + c];
-      std::memcpy(u.data + 64 * m, out, 64);
-    }
-  } else {
-    std::memcpy(u.data, bytes, size_t(n < u.size ? n : u.size));
   }
+  // Shaders of this kind read their matrices the other way round.
+  const bool transposes = g_CurrentRecord->type == 1 && u.columns == 4 && u.rows == 4 &&
+                          u.valueClass == kUniformClassMatrix;
+  if (!Place(false, u, transposes, bytes, n)) return true;
+  GR_FlushBatch();
+  Place(true, u, transposes, bytes, n);
   p->constantBuffers[u.buffer].dirty = true;
   return true;
 }

@@ -104,6 +104,11 @@ struct StateManager {
   host::gpu::Buffer* lights = nullptr;
   host::gpu::Buffer* pixelMaterial = nullptr;
   host::gpu::Buffer* vertexMaterial = nullptr;
+  // What each buffer was last filled with (meaningful once it is made).
+  TransformConstants sentTransforms;
+  LightConstants sentLights;
+  PixelMaterialConstants sentPixelMaterial;
+  VertexMaterialConstants sentVertexMaterial;
 };
 
 extern StateShadow g_StateShadow;

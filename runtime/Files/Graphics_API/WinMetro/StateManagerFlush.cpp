@@ -1,5 +1,7 @@
 // The device layer's flush before a draw: the marked state records go to the device, and for the
 // built-in programs the marked constant buffers are uploaded and bound.
+#include <cstring>
+
 #include "host/gpu/GpuContext.h"
 #include "host/gpu/GpuDevice.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
@@ -25,30 +27,41 @@ bool Upload(Buffer** buffer, const void* bytes, uint32_t size) {
   return true;
 }
 
+// Uploads `fresh` unless the buffer holds it already (`sent`: what it was last filled with), as
+// it does when a matrix was set and set back, or a game shader's draw took the slots between two
+// built-in draws; false when there is no buffer.
+template <typename T>
+bool Send(Buffer** buffer, T* sent, const T& fresh) {
+  if (*buffer && std::memcmp(sent, &fresh, sizeof fresh) == 0) return true;
+  if (!Upload(buffer, &fresh, sizeof fresh)) return false;
+  *sent = fresh;
+  return true;
+}
+
 void SendConstants(uint32_t dirty) {
   DeviceContext* c = g_Display.context;
   StateManager& m = g_StateManager;
   if (dirty & kDirtyTransforms) {
     TransformConstants t;
     StateManager_FillTransforms(&t);
-    if (Upload(&m.transforms, &t, sizeof t))
+    if (Send(&m.transforms, &m.sentTransforms, t))
       VSSetConstantBuffer(c, kVertexSlotTransforms, m.transforms);
   }
   if (dirty & kDirtyVertexMaterial) {
     VertexMaterialConstants v;
     StateManager_FillVertexMaterial(g_StateShadow, &v);
-    if (Upload(&m.vertexMaterial, &v, sizeof v))
+    if (Send(&m.vertexMaterial, &m.sentVertexMaterial, v))
       VSSetConstantBuffer(c, kVertexSlotMaterial, m.vertexMaterial);
   }
   if (dirty & kDirtyLights) {
     LightConstants l;
     StateManager_FillLights(g_DeviceLights, &l);
-    if (Upload(&m.lights, &l, sizeof l)) VSSetConstantBuffer(c, kVertexSlotLights, m.lights);
+    if (Send(&m.lights, &m.sentLights, l)) VSSetConstantBuffer(c, kVertexSlotLights, m.lights);
   }
   if (dirty & kDirtyPixelMaterial) {
     PixelMaterialConstants p;
     StateManager_FillPixelMaterial(g_StateShadow, &p);
-    if (Upload(&m.pixelMaterial, &p, sizeof p))
+    if (Send(&m.pixelMaterial, &m.sentPixelMaterial, p))
       PSSetConstantBuffer(c, kPixelSlotMaterial, m.pixelMaterial);
   }
 }

@@ -1,5 +1,6 @@
 // The transform array, the 2-D view of a view rectangle and the frustum planes for culling.
 #include <cmath>
+#include <cstring>
 
 #include "runtime/Files/Graphics_API/WinMetro/GraphicsHooks.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
@@ -66,6 +67,11 @@ void GR_GetMatrix(int index, Matrix4* out) {
 
 void GR_SetMatrix(int index, const Matrix4& matrix) {
   if (!g_Display.device || index < 0 || index > kTransformWorld) return;
+  // The matrix it holds: the batch, the derived matrices and the shaders' copies stand.
+  if (std::memcmp(&g_Transforms[index], &matrix, sizeof matrix) == 0) {
+    if (index != kTransformWorld) g_FrustumDirty = true;
+    return;
+  }
   GR_FlushBatch();
   g_Transforms[index] = matrix;
   Derive(true);

@@ -151,6 +151,46 @@ TEST_F(VertexBuilderTest, PendingRenderStateSplitsTheBatchAndAppliesToTheRest) {
   EXPECT_EQ(PixelAt(50, 20), 0xFF00FF00u) << "the second quad wrote green only";
 }
 
+TEST_F(VertexBuilderTest, AWorldMatrixSplitsTheBatchOnlyWhenItChanges) {
+  const Matrix4 start = g_Transforms[kTransformWorld];
+  Matrix4 right = start;
+  right.m[12] += 32;
+  const struct {
+    const char* what;
+    bool moves;
+    int64_t draws;
+  } cases[] = {{"the matrix it holds", false, 1}, {"a matrix 32 to the right", true, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Clear(0xFF000000);
+    g_RenderStateManager.SetRenderState(kRenderStateBlendEnable, 0);
+    VertexBuilder_ResetStats();
+    ColourQuad(0, 0, 16, 48, 0xFF0000FF);
+    GR_SetMatrix(kTransformWorld, c.moves ? right : start);
+    ColourQuad(0, 0, 16, 48, 0xFF00FF00);
+    VertexBuilder_Flush();
+    EXPECT_EQ(Draws(), c.draws);
+    EXPECT_EQ(PixelAt(8, 24), c.moves ? 0xFF0000FFu : 0xFF00FF00u);
+    EXPECT_EQ(PixelAt(40, 24), c.moves ? 0xFF00FF00u : 0xFF000000u);
+    GR_SetMatrix(kTransformWorld, start);
+  }
+  // Set back between built-in draws: the transforms' buffer held the moved matrix, so the one set
+  // back goes out again.
+  Clear(0xFF000000);
+  VertexBuilder_ResetStats();
+  ColourQuad(0, 0, 16, 48, 0xFF0000FF);
+  GR_SetMatrix(kTransformWorld, right);
+  ColourQuad(0, 0, 16, 48, 0xFF00FF00);
+  GR_SetMatrix(kTransformWorld, start);
+  ColourQuad(16, 0, 32, 48, 0xFFFF0000);
+  VertexBuilder_Flush();
+  EXPECT_EQ(Draws(), 3);
+  EXPECT_EQ(PixelAt(8, 24), 0xFF0000FFu);
+  EXPECT_EQ(PixelAt(24, 24), 0xFFFF0000u) << "drawn under the matrix set back";
+  EXPECT_EQ(PixelAt(40, 24), 0xFF00FF00u);
+  EXPECT_EQ(PixelAt(56, 24), 0xFF000000u);
+}
+
 TEST_F(VertexBuilderTest, BatchedQuadsReadBackExactly) {
   Clear(0xFF000000);
   g_RenderStateManager.SetRenderState(kRenderStateBlendEnable, 0);

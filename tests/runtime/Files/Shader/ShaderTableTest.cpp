@@ -12,6 +12,7 @@
 #include "runtime/Files/Code/Array.h"
 #include "runtime/Files/Graphics_API/RenderStateTestFixture.h"
 #include "runtime/Files/Graphics_API/WinMetro/VertexBuilder.h"
+#include "runtime/Files/Graphics_API/WinMetro/VertexFormat.h"
 #include "runtime/Files/Runner/DataFileImage.h"
 #include "runtime/Files/Shader/ShaderRecord.h"
 #include "runtime/Files/Shader/Shader_Main.h"
@@ -73,6 +74,13 @@ class ShaderTableTest : public GpuStateTest {
     return reinterpret_cast<const float*>(ShaderM_GetProgram(r)->uniforms[u < 0 ? 0 : u].data);
   }
 
+  // Queues a triangle of format 16 (its vertices zero).
+  static void Queue() {
+    void* v = VertexBuilder_Reserve(kPrimTriangleList, nullptr, kVertexFormatColour, 3);
+    ASSERT_NE(v, nullptr);
+    std::memset(v, 0, 3 * 16);
+  }
+
   std::vector<uint8_t> image;
   builtin_test::ErrorLog errors;
 };
@@ -116,6 +124,61 @@ TEST_F(ShaderTableTest, SetResetAndCurrent) {
   EXPECT_EQ(ShaderM_GetCurrent(), nullptr);
   Call("shader_set", {Number(7)});
   EXPECT_EQ(errors.Take(), "Illegal shader handle|");
+}
+
+// Two quads queued with a step between them: a step that changes what the first was queued
+// under draws it first; one that changes nothing keeps both in one batch.
+TEST_F(ShaderTableTest, ShaderAndUniformSetsSplitTheBatchOnlyWhenTheyChangeSomething) {
+  RValue tintName = builtin_test::Text("u_Tint");
+  const double tint = Call("shader_get_uniform", {Number(0), tintName});
+  RValue_FreeIfRef(&tintName);
+  ASSERT_GE(tint, 0);
+  RValue halves = builtin_test::RealArray({0.5, 0.5, 0.5, 1});
+  RValue ones = builtin_test::RealArray({1, 1, 1, 1});
+  const struct {
+    const char* what;
+    bool shader;  // the quads are queued under shader 0 with u_Tint (1, 1, 1, 1)
+    std::vector<RValue> step;
+    int64_t draws;
+  } cases[] = {
+      {"the value the uniform holds", true, {Number(tint), Number(1), Number(1), Number(1), Number(1)}, 1},
+      {"the uniform changed", true, {Number(tint), Number(0.5), Number(1), Number(1), Number(1)}, 2},
+      {"its array changed", true, {Number(tint), halves}, 2},
+      {"the array it holds", true, {Number(tint), ones}, 1},
+      {"the shader reset", true, {}, 2},
+      {"a reset without a shader", false, {}, 1},
+      {"the shader set between", false, {Number(0)}, 2},
+  };
+  // A first batch sizes the CPU block, so that two triangles fit in one.
+  ASSERT_NE(VertexBuilder_Reserve(kPrimTriangleList, nullptr, kVertexFormatColour, 64), nullptr);
+  VertexBuilder_Unreserve(64);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Call("shader_reset", {Number(0)});
+    if (c.shader) {
+      Call("shader_set", {Number(0)});
+      Call("shader_set_uniform_f", {Number(tint), Number(1), Number(1), Number(1), Number(1)});
+    }
+    VertexBuilder_Flush();
+    VertexBuilder_ResetStats();
+    Queue();
+    if (c.step.empty()) {
+      Call("shader_reset", {Number(0)});
+    } else if (c.step.size() == 1) {
+      Call("shader_set", {c.step[0]});
+    } else if ((c.step[1].kind & RVALUE_KIND_MASK) == KIND_ARRAY) {
+      Call("shader_set_uniform_f_array", {c.step[0], c.step[1]});
+    } else {
+      Call("shader_set_uniform_f", c.step);
+    }
+    EXPECT_EQ(VertexBuilder_GetStats().drawCalls, c.draws - 1) << "the first quad drawn by the step";
+    Queue();
+    VertexBuilder_Flush();
+    EXPECT_EQ(VertexBuilder_GetStats().drawCalls, c.draws);
+  }
+  RValue_FreeIfRef(&halves);
+  RValue_FreeIfRef(&ones);
+  EXPECT_EQ(errors.Take(), "");
 }
 
 TEST_F(ShaderTableTest, ApplyUploadsBuiltinsAndSettersWriteTheCurrentShader) {
