@@ -2,14 +2,12 @@
 
 #include <cstring>
 
+#include "host/gpu/GpuBuiltinVertex.h"
 #include "host/gpu/GpuInternal.h"
 
 namespace host::gpu {
 
 namespace {
-
-// The colour pair's vertex stage reads its colour here.
-constexpr GLuint kColourLocation = 1;
 
 // The factor with the source's alpha known to be one (and, with `white`, its colour too).
 Blend Fold(Blend factor, bool white) {
@@ -32,25 +30,22 @@ Blend Fold(Blend factor, bool white) {
 uint8_t VertexColourFacts(const InputLayout* layout, PassedColour passed, const uint8_t* bytes, size_t size,
                           uint32_t stride) {
   if (!layout || !bytes || stride == 0 || size < stride) return 0;
-  const VertexAttribute* colour = nullptr;
-  for (uint32_t i = 0; i < layout->count; ++i) {
-    if (layout->attributes[i].location == kColourLocation) colour = &layout->attributes[i];
-  }
+  const VertexAttribute* colour = AttributeFeeding(layout, kBuiltinColourLocation);
   if (!colour || colour->type != GL_UNSIGNED_BYTE || colour->size != 4 || !colour->normalized || colour->integer ||
       colour->offset + 4 > stride)
     return 0;
   const uint8_t* first = bytes + colour->offset;
   bool same = true;
-  for (size_t at = colour->offset + stride; at + 4 <= size && same; at += stride) same = std::memcmp(bytes + at, first, 4) == 0;
-  uint8_t facts = 0;
-  // One colour: the first vertex's tells of them all.
-  if (same) facts |= kOneColour;
-  bool opaque = passed != PassedColour::None, white = passed == PassedColour::All;
-  for (size_t at = colour->offset; at + 4 <= size && opaque; at += stride) {
+  bool opaque = passed != PassedColour::None && first[3] == 0xFF;
+  bool white = passed == PassedColour::All && first[0] == 0xFF && first[1] == 0xFF && first[2] == 0xFF;
+  // One pass: each later vertex against the first, and against opaque.
+  for (size_t at = colour->offset + stride; at + 4 <= size && (same || opaque); at += stride) {
     const uint8_t* c = bytes + at;
-    opaque = c[3] == 0xFF;
+    same = same && std::memcmp(c, first, 4) == 0;
+    opaque = opaque && c[3] == 0xFF;
     white = white && c[0] == 0xFF && c[1] == 0xFF && c[2] == 0xFF;
   }
+  uint8_t facts = same ? kOneColour : 0;
   if (opaque) facts |= white ? kOpaqueVertices | kWhiteVertices : kOpaqueVertices;
   return facts;
 }

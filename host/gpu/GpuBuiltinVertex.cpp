@@ -7,25 +7,12 @@ namespace host::gpu {
 
 namespace {
 
-// The locations of the stage's inputs: in_Position, in_Colour, in_TexCoord.
-constexpr GLuint kLocations[3] = {0, 1, 4};
-
 uint32_t ComponentBytes(GLenum type) {
   switch (type) {
     case GL_FLOAT: return 4;
     case GL_UNSIGNED_BYTE: return 1;
     default: return 0;
   }
-}
-
-// The attribute that feeds `location` (the last of the layout's for it, as pointed); null: none,
-// the input then reads (0, 0, 0, 1).
-const VertexAttribute* Feeding(const InputLayout* layout, GLuint location) {
-  const VertexAttribute* found = nullptr;
-  for (uint32_t i = 0; i < layout->count; ++i) {
-    if (layout->attributes[i].location == location) found = &layout->attributes[i];
-  }
-  return found;
 }
 
 // An input as the GPU reads it: the attribute's components, the rest from (0, 0, 0, 1).
@@ -56,7 +43,7 @@ struct Stage {
   float fogStart, rcpFogRange;
 
   explicit Stage(const BuiltinVertexDraw& d) : draw(d) {
-    for (int i = 0; i < 3; ++i) inputs[i] = Feeding(d.layout, kLocations[i]);
+    for (int i = 0; i < 3; ++i) inputs[i] = AttributeFeeding(d.layout, kBuiltinInputLocations[i]);
     std::memcpy(worldView, d.transforms + 64, sizeof worldView);
     std::memcpy(worldViewProjection, d.transforms + 128, sizeof worldViewProjection);
     std::memcpy(&fogEnable, d.material + 4, 4);
@@ -90,10 +77,18 @@ struct Stage {
 
 }  // namespace
 
+const VertexAttribute* AttributeFeeding(const InputLayout* layout, GLuint location) {
+  const VertexAttribute* found = nullptr;
+  for (uint32_t i = 0; i < layout->count; ++i) {
+    if (layout->attributes[i].location == location) found = &layout->attributes[i];
+  }
+  return found;
+}
+
 bool CanRunBuiltinVertex(const InputLayout* layout, uint32_t stride) {
   if (!layout || stride == 0) return false;
-  for (const GLuint location : kLocations) {
-    const VertexAttribute* a = Feeding(layout, location);
+  for (const GLuint location : kBuiltinInputLocations) {
+    const VertexAttribute* a = AttributeFeeding(layout, location);
     if (!a) continue;
     const uint32_t bytes = ComponentBytes(a->type);
     if (a->integer || bytes == 0 || a->size < 1 || a->offset + bytes * uint32_t(a->size) > stride) return false;

@@ -15,6 +15,14 @@ constexpr uint32_t kBuiltinTexturedFloats = 11;
 constexpr uint32_t kBuiltinTransformBytes = 192;
 constexpr uint32_t kBuiltinMaterialBytes = 16;
 
+// The locations of the stage's inputs: in_Position, in_Colour, in_TexCoord.
+constexpr GLuint kBuiltinInputLocations[3] = {0, 1, 4};
+constexpr GLuint kBuiltinColourLocation = kBuiltinInputLocations[1];
+
+// The layout's attribute that feeds `location` (the last of the layout's for it, as pointed);
+// null: none, the input then reads (0, 0, 0, 1).
+const VertexAttribute* AttributeFeeding(const InputLayout* layout, GLuint location);
+
 // A draw through either pair, of vertices in memory.
 struct BuiltinVertexDraw {
   const uint8_t* vertices;

@@ -108,6 +108,12 @@ void ApplyBlend(const BlendDesc& d) {
               (d.writeMask & 8) != 0);
 }
 
+// Gives OpenGL the context's own blend, not one a draw folded (ApplyDrawBlend).
+void ApplyContextBlend(DeviceContext* c) {
+  ApplyBlend(c->blend);
+  c->blendFolded = false;
+}
+
 GLenum GlStencilOp(StencilOp op) {
   switch (op) {
     case StencilOp::Keep:
@@ -379,8 +385,7 @@ DeviceContext::~DeviceContext() {
 
 void ApplyAllContextState(DeviceContext* context) {
   StopFrameRecord(context, WaitingRun::Flush);
-  ApplyBlend(context->blend);
-  context->blendFolded = false;
+  ApplyContextBlend(context);
   ApplyDepth(context->depth, context->stencilRef);
   ApplyRaster(context->raster, context->core);
   ApplyViewport(context->viewport);
@@ -388,8 +393,7 @@ void ApplyAllContextState(DeviceContext* context) {
 }
 
 void ApplyBlendAndRaster(DeviceContext* context) {
-  ApplyBlend(context->blend);
-  context->blendFolded = false;
+  ApplyContextBlend(context);
   ApplyRaster(context->raster, context->core);
 }
 
@@ -522,9 +526,7 @@ void ClearRenderTargetView(DeviceContext* context, RenderTargetView* view, const
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glClearBufferfv(GL_COLOR, 0, rgba);
   if (!drawn) AttachTexture(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, nullptr, 0);
-  ApplyBlend(context->blend);
-  context->blendFolded = false;
-  ApplyRaster(context->raster, context->core);
+  ApplyBlendAndRaster(context);
 }
 
 void ClearDepthStencilView(DeviceContext* context, DepthStencilView* view, uint32_t flags,
@@ -577,9 +579,7 @@ void RSSetScissorRect(DeviceContext* context, const Rect& rect) {
 void SetBlendState(DeviceContext* context, const BlendDesc& desc) {
   if (RecordBlend(context, desc)) return;
   context->blend = desc;
-  if (!MakeCurrent(context->core)) return;
-  ApplyBlend(desc);
-  context->blendFolded = false;
+  if (MakeCurrent(context->core)) ApplyContextBlend(context);
 }
 
 void SetDepthStencilState(DeviceContext* context, const DepthStencilDesc& desc,

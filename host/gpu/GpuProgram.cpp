@@ -339,9 +339,8 @@ namespace {
 // the pairs or does not link.
 GLuint LinkFlat(const char* vertexSource, const char* pixelSource, std::string vertexText, std::string pixelText,
                 const ProgramBinding* bindings, uint32_t bindingCount) {
-  BuiltinProgram which = BuiltinProgram::Colour;
-  if (!IsBuiltinVertex(vertexSource, &which) ||
-      (PassedVertexColour(vertexSource, pixelSource) == PassedColour::None && !IsBuiltinTextured(vertexSource, pixelSource)) ||
+  // Each test also tells that the vertex stage is the pair's own.
+  if ((PassedVertexColour(vertexSource, pixelSource) == PassedColour::None && !IsBuiltinTextured(vertexSource, pixelSource)) ||
       !MakeVertexColourFlat(&vertexText) || !MakeVertexColourFlat(&pixelText))
     return 0;
   std::string error;
