@@ -6,12 +6,12 @@
 //   BM_DrawAgainWithin/<by instance>/<vertices a call>
 // cpu_time is the main thread's; `process_ms` the whole process's a frame.
 #include <benchmark/benchmark.h>
-#include <time.h>
 
 #include <cmath>
 #include <cstring>
 #include <vector>
 
+#include "bench/BenchClock.h"
 #include "host/gpu/GpuBuiltinShaders.h"
 #include "host/gpu/GpuCarriedTargets.h"
 #include "host/gpu/GpuContext.h"
@@ -32,12 +32,6 @@ struct Vertex {
   float x, y, z;
   uint32_t colour;
 };
-
-double ProcessSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
 
 // `vertices` of a fan of triangles over the middle of the target, half transparent.
 std::vector<Vertex> Disc(uint32_t vertices) {
@@ -117,7 +111,7 @@ void BM_DrawAgainWithin(benchmark::State& state) {
   std::vector<uint8_t> texels;
   const Rect texel{0, 0, 1, 1};
   int64_t frames = 0;
-  const double start = ProcessSeconds();
+  const double start = kv_bench::ProcessSeconds();
   for (auto _ : state) {
     for (int call = 0; call < kCalls; ++call) {
       SetDrawClip(c, &rects[0]);
@@ -135,7 +129,7 @@ void BM_DrawAgainWithin(benchmark::State& state) {
     ReadBackTexelsWithin(c, target, &texel, 1, &texels);
     ++frames;
   }
-  state.counters["process_ms"] = (ProcessSeconds() - start) * 1e3 / double(frames);
+  state.counters["process_ms"] = (kv_bench::ProcessSeconds() - start) * 1e3 / double(frames);
   OMSetRenderTargets(c, 0, nullptr, nullptr);
   SetProgram(c, nullptr);
   for (Buffer* b : constants) Release(b);

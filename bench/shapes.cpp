@@ -2,10 +2,10 @@
 // buffer submitted (drawn through the batch in chunks), and a layer of lights' discs, each frame
 // drawn and waited for.
 #include <benchmark/benchmark.h>
-#include <time.h>
 
 #include <cmath>
 
+#include "bench/BenchClock.h"
 #include "bench/OffscreenDevice.h"
 #include "runtime/Files/Buffer/Buffer_Vertex.h"
 #include "runtime/Files/Graphics/DrawShapes.h"
@@ -64,12 +64,6 @@ void BM_VertexBufferSubmit(benchmark::State& state) {
 }
 BENCHMARK(BM_VertexBufferSubmit)->Arg(60000)->Unit(benchmark::kMillisecond);
 
-double ProcessSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
 // The map's layer of lights: three white discs over the frame, blended normally, then three
 // smaller ones subtracting, their radii breathing a part of a texel each frame. At an alpha of
 // one the device folds the blend (the discs opaque); at 254/255 it blends as set: the same work
@@ -82,7 +76,7 @@ void BM_LightDiscs(benchmark::State& state) {
   Draw_SetAlpha(opaque ? 1.0f : 254.0f / 255.0f);
   constexpr int kNormal = 0, kSubtract = 3;
   int64_t frame = 0;
-  const double start = ProcessSeconds();
+  const double start = kv_bench::ProcessSeconds();
   for (auto _ : state) {
     VertexBuilder_FrameReset();
     const float breath = 5.0f * std::sin(float(frame++) / 30.0f);
@@ -93,7 +87,7 @@ void BM_LightDiscs(benchmark::State& state) {
     RenderStateManager_SetBlendPreset(kNormal);
     FinishFrame();
   }
-  state.counters["process_ms"] = (ProcessSeconds() - start) * 1e3 / double(frame);
+  state.counters["process_ms"] = (kv_bench::ProcessSeconds() - start) * 1e3 / double(frame);
   state.SetLabel(opaque ? "opaque: folded" : "alpha 254/255: blended");
   bench_device::Stop();
 }

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchClock.h"
 #include "runtime/Files/Code/CodeFunction.h"
 #include "runtime/Files/Code/CodeVariable.h"
 #include "runtime/Files/Code/GC.h"
@@ -127,20 +128,14 @@ lua_State* TheLua() {
 
 std::map<std::string, double> g_EngineSeconds;
 
-double ProcessSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
 // Runs `round` once a benchmark iteration and keeps the processor time per round; the Lua side
 // prints its ratio against the engine's row of the same work. Out of line, so that callgrind can
 // count the timed rounds alone (--toggle-collect='*Rounds*').
 template <typename Round>
 [[gnu::noinline]] void Rounds(benchmark::State& state, const std::string& work, bool lua, Round round) {
-  const double start = ProcessSeconds();
+  const double start = kv_bench::ProcessSeconds();
   for (auto _ : state) round();
-  const double perRound = (ProcessSeconds() - start) / double(state.iterations());
+  const double perRound = (kv_bench::ProcessSeconds() - start) / double(state.iterations());
   state.counters["per_op_ns"] = perRound / kCount * 1e9;
   if (!lua) {
     g_EngineSeconds[work] = perRound;
