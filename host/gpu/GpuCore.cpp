@@ -244,7 +244,10 @@ namespace {
 std::atomic<uint64_t> g_NextSerial{1};
 }  // namespace
 
-Object::Object(DeviceCore* core) : core(core), serial(g_NextSerial.fetch_add(1, std::memory_order_relaxed)) { RetainCore(core); }
+Object::Object(DeviceCore* core, Kind kind)
+    : core(core), serial(g_NextSerial.fetch_add(1, std::memory_order_relaxed)), kind(kind) {
+  RetainCore(core);
+}
 
 ContentVersion ContentVersionOf(const Texture2D* texture) {
   return texture ? ContentVersion{texture->serial, texture->writes} : ContentVersion{};

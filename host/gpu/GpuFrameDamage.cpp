@@ -277,7 +277,7 @@ bool RedrawChanged(DeviceContext* c, const FrameRecord& kept, const FrameRecord&
   // frame as it did.
   std::vector<const Texture2D*> recleared;
   for (const FrameRecord::Touch& t : next.touches) {
-    const auto* texture = t.carried && t.written ? dynamic_cast<const Texture2D*>(t.object) : nullptr;
+    const auto* texture = t.carried && t.written ? AsTexture(t.object) : nullptr;
     if (!texture || damage.Of(texture).Empty()) continue;
     const auto use = std::find_if(textures.begin(), textures.end(), [&](const TextureUse& x) { return x.texture == texture; });
     if (use != textures.end() && use->cleared && now[use->clearAt].partner >= 0) {

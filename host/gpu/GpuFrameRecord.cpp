@@ -391,7 +391,7 @@ bool Holds(const std::vector<Object*>& set, const Object* o) {
   return std::find(set.begin(), set.end(), o) != set.end();
 }
 
-bool IsTexture(const Object* o) { return dynamic_cast<const Texture2D*>(o) != nullptr; }
+bool IsTexture(const Object* o) { return AsTexture(o) != nullptr; }
 
 // The textures the record draws on whose drawing is needed, into `needed`: those whose contents
 // after it are shown (not in `deadAfter`), and those drawn on before a needed drawing read them.

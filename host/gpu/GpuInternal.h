@@ -151,7 +151,9 @@ void ReleaseCore(DeviceCore* core);
 void DeleteKeptPrograms(DeviceCore* core);
 
 struct Object {
-  explicit Object(DeviceCore* core);
+  // What a record's touches are told apart by, where no virtual call or cast is wanted.
+  enum class Kind : uint8_t { Other, Texture, Buffer };
+  explicit Object(DeviceCore* core, Kind kind = Kind::Other);
   virtual ~Object();
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
@@ -159,6 +161,7 @@ struct Object {
   DeviceCore* core;
   uint64_t writes = 0;  // counts what wrote the object's contents (draws, clears, uploads)
   uint64_t serial;      // unique over the run: tells objects apart that lie at one address
+  const Kind kind;
 };
 void AddRefObject(Object* object);
 void ReleaseObject(Object* object);
@@ -195,7 +198,7 @@ using TexelRegion = RectRegion<8, 5>;
 using ShownRegion = RectRegion<64, 4>;
 
 struct Texture2D : Object {
-  using Object::Object;
+  explicit Texture2D(DeviceCore* core) : Object(core, Kind::Texture) {}
   ~Texture2D() override;
   Texture2DDesc desc{};
   FormatInfo format{};
@@ -241,7 +244,7 @@ struct DepthStencilView : Object {
 };
 
 struct Buffer : Object {
-  using Object::Object;
+  explicit Buffer(DeviceCore* core) : Object(core, Kind::Buffer) {}
   ~Buffer() override;
   BufferDesc desc{};
   GLuint name = 0;
@@ -252,6 +255,12 @@ struct Buffer : Object {
   std::vector<uint8_t> shadow;
   bool KeepsContents() const { return desc.usage == Usage::Default && (desc.bindFlags & kBindConstantBuffer); }
 };
+
+// The object as a texture or a buffer; null when it is another kind (or null).
+inline Texture2D* AsTexture(Object* o) { return o && o->kind == Object::Kind::Texture ? static_cast<Texture2D*>(o) : nullptr; }
+inline const Texture2D* AsTexture(const Object* o) { return AsTexture(const_cast<Object*>(o)); }
+inline Buffer* AsBuffer(Object* o) { return o && o->kind == Object::Kind::Buffer ? static_cast<Buffer*>(o) : nullptr; }
+inline const Buffer* AsBuffer(const Object* o) { return AsBuffer(const_cast<Object*>(o)); }
 
 struct VertexAttribute {
   GLuint location;
@@ -291,6 +300,9 @@ struct Program : Object {
   uint32_t globalCount = 0;
   uint32_t globalsSize = 0;    // bytes of the globals image
   uint8_t* scratch = nullptr;  // owned; holds the largest value packed for upload
+  // The globals image as last uploaded (empty until the first upload): a global whose bytes are
+  // those is not uploaded again, since the program keeps its values.
+  std::vector<uint8_t> uploaded;
   CapturedOutputs captured;
   bool clipsByInstance = false;  // its vertex stage takes instance i to clip rectangle i
   PassedColour passedColour = PassedColour::None;  // what its pixel stage writes of the vertex colour

@@ -396,14 +396,23 @@ void UpdateProgramGlobals(DeviceContext* context, Program* program, const void* 
   if (!MakeCurrent(program->core)) return;
   if (!context) StopFrameRecord(program->core->immediate, WaitingRun::Immediate);
   ++program->writes;
-  // The context's own program, already bound, is not bound again.
-  const bool bound = context && context->program == program && !context->programDirty;
-  if (!bound) glUseProgram(program->name);
   const uint8_t* bytes = static_cast<const uint8_t*>(image);
+  const bool first = program->uploaded.empty();
+  if (first) program->uploaded.resize(program->globalsSize);
+  // The context's own program, already bound, is not bound again; none is bound when no value
+  // changed.
+  bool bound = context && context->program == program && !context->programDirty;
+  bool uploadedAny = false;
   for (uint32_t i = 0; i < program->globalCount; ++i) {
     const ProgramGlobal& g = program->globals[i];
     if (g.location < 0) continue;
     uint32_t rowBytes = g.columns * 4;
+    const uint32_t extent = ((g.elements ? g.elements : 1) - 1) * g.elementStride + (g.rows - 1) * kRegister + rowBytes;
+    uint8_t* last = program->uploaded.data() + g.offset;
+    if (!first && std::memcmp(last, bytes + g.offset, extent) == 0) continue;
+    std::memcpy(last, bytes + g.offset, extent);
+    if (!bound) glUseProgram(program->name);
+    bound = uploadedAny = true;
     uint8_t* out = program->scratch;
     for (uint32_t e = 0; e < (g.elements ? g.elements : 1); ++e) {
       for (uint32_t r = 0; r < g.rows; ++r) {
@@ -414,7 +423,7 @@ void UpdateProgramGlobals(DeviceContext* context, Program* program, const void* 
     UploadGlobal(g, program->scratch);
   }
   // Another program now bound: the context binds its own again before its next draw.
-  if (!context) return;
+  if (!context || !uploadedAny) return;
   if (context->program == program) {
     context->programDirty = false;
   } else {

@@ -34,7 +34,7 @@ class Repay final : public RecordFilter {
   void Drawn(DeviceContext*) override {}
   bool Copy(DeviceContext*, Texture2D*) override { return false; }
   bool Update(const Object* o) override {
-    const auto* buffer = dynamic_cast<const Buffer*>(o);
+    const auto* buffer = AsBuffer(o);
     return buffer && buffer->KeepsContents();
   }
 
@@ -155,7 +155,7 @@ void Repaid(DeviceContext* c, const SurfaceDebt& d) {
   };
   std::vector<Held> buffers;
   for (const FrameRecord::Touch& t : f->touches) {
-    auto* b = dynamic_cast<Buffer*>(t.object);
+    auto* b = AsBuffer(t.object);
     if (!b || !b->KeepsContents()) continue;
     Held held{b, b->writes, std::vector<uint8_t>(b->desc.byteWidth)};
     glBindBuffer(GL_COPY_READ_BUFFER, b->name);

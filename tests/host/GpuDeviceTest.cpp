@@ -1596,13 +1596,36 @@ TEST_F(GpuDeviceTest, ADeviceMadeAgainDrawsItsFirstFrameThoughItEqualsTheLastDev
   drawThreeFrames("the device made again");
 }
 
+// A quad over the whole target for programs that read only its positions, and the programs'
+// globals image of a tint and an added colour (`add` also fills any other value).
+constexpr const char* kPositionVertex =
+    "layout(location = 0) in vec3 in_Position;\n"
+    "void main() { gl_Position = KV_CLIP(vec4(in_Position, 1.0)); }\n";
+struct WholeQuad {
+  InputLayout* layout = nullptr;
+  Buffer* vb = nullptr;
+};
+WholeQuad MakeWholeQuad(Device* device) {
+  const InputElementDesc elements[] = {{"POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 0},
+                                       {"COLOR", 0, DXGI_FORMAT_R8G8B8A8_UNORM, 0, 12}};
+  WholeQuad q;
+  EXPECT_EQ(CreateInputLayout(device, elements, 2, &q.layout), S_OK);
+  const ColourVertex quad[4] = {{-1, 1, 0, 0}, {1, 1, 0, 0}, {-1, -1, 0, 0}, {1, -1, 0, 0}};
+  EXPECT_EQ(CreateBuffer(device, {sizeof quad, Usage::Default, kBindVertexBuffer, 0}, quad, &q.vb), S_OK);
+  return q;
+}
+std::vector<uint8_t> TintAndAdd(Program* program, const float* tint, const float* add) {
+  ProgramReflection reflection;
+  ReflectProgram(program, &reflection);
+  std::vector<uint8_t> image(reflection.globalsSize);
+  for (const ReflectedValue& v : reflection.values) std::memcpy(&image[v.offset], v.name == "u_Tint" ? tint : add, 16);
+  return image;
+}
+
 // A device started on the last one's kept context draws as a new device: its program, taken
 // from what the last device released, is back at the values it was linked with, though the last
 // device's draw had set them otherwise.
 TEST_F(GpuDeviceTest, ADeviceStartedOnAKeptContextDrawsAsANewOne) {
-  constexpr const char* kVertex =
-      "layout(location = 0) in vec3 in_Position;\n"
-      "void main() { gl_Position = KV_CLIP(vec4(in_Position, 1.0)); }\n";
   constexpr const char* kPixel =
       "uniform vec4 u_Tint;\n"
       "uniform vec4 u_Add = vec4(0.0, 0.0, 1.0, 1.0);\n"
@@ -1617,25 +1640,12 @@ TEST_F(GpuDeviceTest, ADeviceStartedOnAKeptContextDrawsAsANewOne) {
     EXPECT_EQ(CreateRenderTargetView(device, target, &rtv), S_OK);
     Program* program = nullptr;
     char log[512] = {};
-    EXPECT_EQ(CreateProgram(device, kVertex, kPixel, nullptr, 0, &program, log, sizeof log), S_OK) << log;
-    const InputElementDesc elements[] = {{"POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 0},
-                                         {"COLOR", 0, DXGI_FORMAT_R8G8B8A8_UNORM, 0, 12}};
-    InputLayout* layout = nullptr;
-    EXPECT_EQ(CreateInputLayout(device, elements, 2, &layout), S_OK);
-    const ColourVertex quad[4] = {{-1, 1, 0, 0}, {1, 1, 0, 0}, {-1, -1, 0, 0}, {1, -1, 0, 0}};
-    Buffer* vb = nullptr;
-    EXPECT_EQ(CreateBuffer(device, {sizeof quad, Usage::Default, kBindVertexBuffer, 0}, quad, &vb), S_OK);
+    EXPECT_EQ(CreateProgram(device, kPositionVertex, kPixel, nullptr, 0, &program, log, sizeof log), S_OK) << log;
+    const auto [layout, vb] = MakeWholeQuad(device);
     OMSetRenderTargets(context, 1, &rtv, nullptr);
     SetTargetArea(w, h);
     SetProgram(context, program);
-    if (tint) {
-      ProgramReflection reflection;
-      ReflectProgram(program, &reflection);
-      std::vector<uint8_t> image(reflection.globalsSize);
-      for (const ReflectedValue& v : reflection.values)
-        std::memcpy(&image[v.offset], v.name == "u_Tint" ? tint : add, 16);
-      UpdateProgramGlobals(context, program, image.data());
-    }
+    if (tint) UpdateProgramGlobals(context, program, TintAndAdd(program, tint, add).data());
     IASetInputLayout(context, layout);
     IASetVertexBuffer(context, vb, sizeof(ColourVertex), 0);
     IASetPrimitiveTopology(context, PrimitiveTopology::TriangleStrip);
@@ -1657,6 +1667,66 @@ TEST_F(GpuDeviceTest, ADeviceStartedOnAKeptContextDrawsAsANewOne) {
   ASSERT_NO_FATAL_FAILURE(RecreateDevice());
   EXPECT_EQ(KeptDeviceStarts(), starts + 1) << "the device started on the kept context";
   EXPECT_EQ(draw(nullptr, nullptr), blue) << "the kept program as linked again";
+}
+
+// A program keeps the values last uploaded to it: a value set again to the same bytes is not
+// uploaded, a changed one is, into that program though another was bound since, and a value set
+// back to what it held before the last change reaches the program again.
+TEST_F(GpuDeviceTest, AProgramsValuesReachItWhenTheyChangeAndOnlyThen) {
+  constexpr const char* kPixel =
+      "uniform vec4 u_Tint;\n"
+      "uniform vec4 u_Add;\n"
+      "out vec4 o_Colour;\n"
+      "void main() { o_Colour = u_Tint + u_Add; }\n";
+  constexpr const char* kOtherPixel =
+      "uniform vec4 u_Tint;\n"
+      "out vec4 o_Colour;\n"
+      "void main() { o_Colour = u_Tint; }\n";
+  const uint32_t w = 4, h = 2;
+  Texture2D* target = MakeTexture(w, h, DXGI_FORMAT_R8G8B8A8_UNORM, kBindRenderTarget);
+  RenderTargetView* rtv = nullptr;
+  ASSERT_EQ(CreateRenderTargetView(device, target, &rtv), S_OK);
+  Program* program = nullptr;
+  Program* other = nullptr;
+  char log[512] = {};
+  ASSERT_EQ(CreateProgram(device, kPositionVertex, kPixel, nullptr, 0, &program, log, sizeof log), S_OK) << log;
+  ASSERT_EQ(CreateProgram(device, kPositionVertex, kOtherPixel, nullptr, 0, &other, log, sizeof log), S_OK) << log;
+  const auto [layout, vb] = MakeWholeQuad(device);
+  OMSetRenderTargets(context, 1, &rtv, nullptr);
+  SetTargetArea(w, h);
+  IASetInputLayout(context, layout);
+  IASetVertexBuffer(context, vb, sizeof(ColourVertex), 0);
+  IASetPrimitiveTopology(context, PrimitiveTopology::TriangleStrip);
+  // Sets the program's values (the other program has the tint alone) and draws the quad.
+  const auto draw = [&](Program* p, const float* tint, const float* add) {
+    SetProgram(context, p);
+    UpdateProgramGlobals(context, p, TintAndAdd(p, tint, add).data());
+    Draw(context, 4, 0);
+    return PixelAt(ReadBack(target), w, 1, 1);
+  };
+  const float red[4] = {1, 0, 0, 1}, green[4] = {0, 1, 0, 1}, blue[4] = {0, 0, 1, 0}, none[4] = {0, 0, 0, 0};
+  const uint32_t magenta = 0xFFFF00FFu, cyan = 0xFFFFFF00u, yellow = 0xFF00FFFFu;
+  struct Step {
+    const char* what;
+    Program* p;
+    const float *tint, *add;
+    uint32_t expected;
+  };
+  const Step steps[] = {
+      {"both values set", program, red, blue, magenta},
+      {"the same values again", program, red, blue, magenta},
+      {"the tint alone changed", program, green, blue, cyan},
+      {"the tint set back", program, red, blue, magenta},
+      {"another program drawn between", other, green, none, 0xFF00FF00u},
+      {"the add changed after the other program", program, red, green, yellow},
+      {"both set back after the other program", program, red, blue, magenta},
+  };
+  for (const Step& step : steps) EXPECT_EQ(draw(step.p, step.tint, step.add), step.expected) << step.what;
+  OMSetRenderTargets(context, 0, nullptr, nullptr);
+  SetProgram(context, nullptr);
+  IASetInputLayout(context, nullptr);
+  IASetVertexBuffer(context, nullptr, 0, 0);
+  for (Object* o : std::initializer_list<Object*>{vb, layout, other, program, rtv, target}) ReleaseObject(o);
 }
 
 // The compiler's tables let go between programs: each program made after compiles and draws as
