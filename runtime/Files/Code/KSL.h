@@ -24,6 +24,7 @@
 // for its lifetime and restores the caller's, and links its stack-trace frame until it returns or
 // unwinds.
 #pragma once
+#include <cmath>
 #include <cstdint>
 
 #include "runtime/Files/Code/Array.h"
@@ -173,12 +174,26 @@ inline Value operator*(const Value& a, const Value& b) {
 }
 inline Value operator/(const Value& a, const Value& b) { return Apply(RValue_Div, a, b); }
 inline Value operator%(const Value& a, const Value& b) { return Apply(RValue_Mod, a, b); }
-inline bool operator==(const Value& a, const Value& b) { return RValue_Equal(a.Raw(), b.Raw()); }
-inline bool operator!=(const Value& a, const Value& b) { return RValue_NotEqual(a.Raw(), b.Raw()); }
-inline bool operator<(const Value& a, const Value& b) { return RValue_Less(a.Raw(), b.Raw()); }
-inline bool operator<=(const Value& a, const Value& b) { return RValue_LessEqual(a.Raw(), b.Raw()); }
-inline bool operator>(const Value& a, const Value& b) { return RValue_Greater(a.Raw(), b.Raw()); }
-inline bool operator>=(const Value& a, const Value& b) { return RValue_GreaterEqual(a.Raw(), b.Raw()); }
+// Two plain numbers whose difference is a number compare in line, by the epsilon rule of the
+// general compare (RValue_CompareNumbers); every other pair goes to the general operators.
+#define KSL_COMPARISON(op, general, test)                                                      \
+  inline bool operator op(const Value& a, const Value& b) {                                    \
+    if (Value::BothNumbers(a, b)) {                                                            \
+      const double d = a.Raw()->real - b.Raw()->real;                                          \
+      if (!std::isnan(d)) {                                                                    \
+        const int order = std::fabs(d) <= g_CompareEpsilon ? 0 : (d < 0.0 ? -1 : 1);           \
+        return test;                                                                           \
+      }                                                                                        \
+    }                                                                                          \
+    return general(a.Raw(), b.Raw());                                                          \
+  }
+KSL_COMPARISON(==, RValue_Equal, order == 0)
+KSL_COMPARISON(!=, RValue_NotEqual, order != 0)
+KSL_COMPARISON(<, RValue_Less, order == -1)
+KSL_COMPARISON(<=, RValue_LessEqual, order <= 0)
+KSL_COMPARISON(>, RValue_Greater, order == 1)
+KSL_COMPARISON(>=, RValue_GreaterEqual, order >= 0)
+#undef KSL_COMPARISON
 
 // --- Variables ------------------------------------------------------------------------------------
 

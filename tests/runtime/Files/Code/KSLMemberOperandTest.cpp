@@ -132,4 +132,26 @@ TEST(KSLMemberOperandTest, InLineConversionsGiveWhatTheConversionsGive) {
   EXPECT_EQ(ksl::Value("7").Int(), 7);
 }
 
+// Two numbers compared in line compare as the general operators compare them: within the epsilon,
+// at its edge, beyond it, with infinities and NaN.
+TEST(KSLMemberOperandTest, InLineComparisonsGiveWhatTheGeneralComparisonsGive) {
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  const double e = g_CompareEpsilon;
+  const double numbers[] = {0, 1, 1 + e / 2, 1 + e, 1 + 2 * e, 1 - e / 2, -1, 0.1 + 0.2, 0.3, inf, -inf, nan};
+  for (double x : numbers) {
+    for (double y : numbers) {
+      SCOPED_TRACE(std::to_string(x) + " against " + std::to_string(y));
+      const ksl::Value a = x, b = y;
+      EXPECT_EQ(a == b, RValue_Equal(a.Raw(), b.Raw()));
+      EXPECT_EQ(a != b, RValue_NotEqual(a.Raw(), b.Raw()));
+      EXPECT_EQ(a < b, RValue_Less(a.Raw(), b.Raw()));
+      EXPECT_EQ(a <= b, RValue_LessEqual(a.Raw(), b.Raw()));
+      EXPECT_EQ(a > b, RValue_Greater(a.Raw(), b.Raw()));
+      EXPECT_EQ(a >= b, RValue_GreaterEqual(a.Raw(), b.Raw()));
+    }
+  }
+  EXPECT_TRUE(ksl::Value(1) == ksl::Value(true));
+  EXPECT_TRUE(ksl::Value("a") < ksl::Value("b"));
+}
+
 }  // namespace
