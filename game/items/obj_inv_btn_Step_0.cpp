@@ -51,9 +51,10 @@ bool Visible(ksl::Context& ksl, double& xscale) {
       Field(kObjControl, v_speech_bubble_time).Get() >= Value(1)) {
     visible = true;
   }
-  if (WindowOpen(ksl) && Is(alignment, kOffer)) {
+  const int32_t window = TownWindow(ksl);
+  if (window != kWindowNone && Is(alignment, kOffer)) {
     visible = true;
-    if (TownWindow(ksl) != kWindowBank) {
+    if (window != kWindowBank) {
       xscale = 4.8;  // the offer list is a column of wide rows
     } else {
       visible = s[v_type].Get() < Value(7);

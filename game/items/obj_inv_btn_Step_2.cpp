@@ -49,24 +49,32 @@ constexpr int32_t kItemGloves = 94;
 
 bool Running(const Value& alarm) { return alarm > Value(0.5); }
 
+// What the rules read more than once, taken at the start of the step: none of them is written
+// before the last rule that reads it (the scripts they call only read).
+struct Slot {
+  ksl::Value alignment;
+  ksl::Value type;
+  int32_t room;
+  int32_t window;
+};
+
 // The offer list's rules in an open window.
-bool OfferActive(ksl::Context& ksl, bool active) {
+bool OfferActive(ksl::Context& ksl, const Slot& slot, bool active) {
   auto& s = ksl.self;
   s[v_gloves] = false;
-  const int32_t window = TownWindow(ksl);
-  if (window == kWindowShop) {
+  if (slot.window == kWindowShop) {
     Value y0 = s[v_y].Get();
     double offset = 0;
-    if (Room() == items::kRoomMap) {
+    if (slot.room == items::kRoomMap) {
       y0 = y0 - MapViewY(ksl);
       offset = 10;
     }
     // The visible band of the scrolling list.
     active = active && Value(60 - offset) < y0 && y0 < Value(150 - offset);
     s[v_gloves] = ksl.Call(ksl_Script_inv_count, kItemGloves) > Value(0) &&
-                  s[v_type].Get() < ksl.Call(ksl_Script_get_buyback_index) && Room() != items::kRoomTown;
+                  slot.type < ksl.Call(ksl_Script_get_buyback_index) && slot.room != items::kRoomTown;
   }
-  if (window == kWindowBank) active = active && s[v_type].Get() < ksl.global[v_g_bank_cells].Get();
+  if (slot.window == kWindowBank) active = active && slot.type < ksl.global[v_g_bank_cells].Get();
   return active && Exists(ksl, kObjTown) && Field(kObjTown, v_appear_time).Get() >= Value(1);
 }
 
@@ -77,19 +85,17 @@ bool Healing(ksl::Context& ksl) {
 
 // Whether the button takes the pointer. As the reads below change nothing, a rule that can only
 // turn the button off is not asked once it is off.
-bool Active(ksl::Context& ksl, const Value& size) {
+bool Active(ksl::Context& ksl, const Slot& slot, const Value& size) {
   auto& s = ksl.self;
-  const Value alignment = s[v_alignment].Get();
-  const int32_t room = Room();
-  bool active = s[v_type].Get() < size && (!ksl.global[v_g_paused].Get().Truth() || Healing(ksl));
-  if (WindowOpen(ksl) && Is(alignment, kOffer)) active = OfferActive(ksl, active);
-  if (WindowOpen(ksl) && Is(alignment, 0)) active = false;
+  bool active = slot.type < size && (!ksl.global[v_g_paused].Get().Truth() || Healing(ksl));
+  if (slot.window != kWindowNone && Is(slot.alignment, kOffer)) active = OfferActive(ksl, slot, active);
+  if (slot.window != kWindowNone && Is(slot.alignment, 0)) active = false;
   if (active && Exists(ksl, kObjNewUnlock)) active = false;
-  if (active && room == items::kRoomMap &&
+  if (active && slot.room == items::kRoomMap &&
       (ksl.global[v_boss_transition].Get().Truth() || ksl.global[v_boss].Get().Truth() || Running(AlarmOf(kObjMap, 4)))) {
     active = false;
   }
-  if (active && room == items::kRoomTown &&
+  if (active && slot.room == items::kRoomTown &&
       (Running(AlarmOf(kObjControl, 5)) || Field(kObjControl, v_fade_time).Get() > Value(0))) {
     active = false;
   }
@@ -140,15 +146,16 @@ void Deletion(ksl::Context& ksl) {
 
 KV_OBJECT_EVENT(obj_inv_btn, Step, 2) {
   auto& s = ksl.self;
-  const int32_t c = items::ContainerIndex(s[v_alignment].Get());
+  const Slot slot{s[v_alignment].Get(), s[v_type].Get(), Room(), TownWindow(ksl)};
+  const int32_t c = items::ContainerIndex(slot.alignment);
   const Value size = c < 0 ? Value(0) : ksl.global[v_g_inv_size][c].Get();
-  const bool active = Active(ksl, size);
+  const bool active = Active(ksl, slot, size);
   s[v_active] = active;
-  const bool bankCell = TownWindow(ksl) == kWindowBank && Is(s[v_alignment].Get(), kOffer);
-  s[v_draw] = (s[v_type].Get() < size || s[v_equipable].Get().Truth() || bankCell ||
-               (Room() == items::kRoomRunEnd && s[v_alignment].Get() > Value(1))) &&
+  const bool bankCell = slot.window == kWindowBank && Is(slot.alignment, kOffer);
+  s[v_draw] = (slot.type < size || s[v_equipable].Get().Truth() || bankCell ||
+               (slot.room == items::kRoomRunEnd && slot.alignment > Value(1))) &&
               !s[v_consumed].Get().Truth();
-  s[v_bank_locked] = bankCell && s[v_type].Get() >= ksl.global[v_g_bank_cells].Get();
+  s[v_bank_locked] = bankCell && slot.type >= ksl.global[v_g_bank_cells].Get();
   s[v_can_click] = true;
   if (!active) s[v_mouseover] = false;
   // The press is read only for the button under the pointer (the reads change nothing).

@@ -127,6 +127,7 @@ struct Screen {
   bool bar;
   bool dialog;
   bool pauseMenu;
+  bool townWindow;  // a town window is open (no rule before the last that reads it changes it)
 };
 
 // The (first) dialogue box is on screen.
@@ -170,7 +171,7 @@ void ScreenRules(ksl::Context& ksl, const Screen& sc) {
 void BottomBarRules(ksl::Context& ksl, const Screen& sc) {
   auto& s = ksl.self;
   auto& g = ksl.global;
-  const bool townWindow = g[v_g_town_window].Get() != Value(-1);
+  const bool townWindow = sc.townWindow;
   if (Is(sc.type, {121, 134, 155, 173, 195})) {
     bool visible = sc.bar;
     if (sc.gamepad && (sc.type == 155 || (sc.type == 121 && townWindow))) visible = false;
@@ -204,7 +205,7 @@ void BottomBarRules(ksl::Context& ksl, const Screen& sc) {
 void WindowRules(ksl::Context& ksl, const Screen& sc) {
   auto& s = ksl.self;
   auto& g = ksl.global;
-  const bool townWindow = g[v_g_town_window].Get() != Value(-1);
+  const bool townWindow = sc.townWindow;
   if (sc.type == 162 && Exists(ksl, kObjNewUnlock)) s[v_active] = Field(kObjNewUnlock, v_appear_time).Get() >= Value(1);
   if (sc.type == 128 && Truth(g[v_challenge].Get()) && Truth(g[v_challenge_passed].Get())) s[v_active] = false;
   if (Is(sc.type, {173, 134}) && Exists(ksl, kObjMap) && Truth(Field(kObjMap, v_spinning).Get())) s[v_active] = false;
@@ -383,8 +384,13 @@ void AfterHover(ksl::Context& ksl, const Screen& sc, bool wasOver) {
 KV_OBJECT_EVENT(obj_btn, Step, 0) {
   auto& s = ksl.self;
   auto& g = ksl.global;
-  const Screen sc{Room(), TypeOf(s[v_type].Get()), GamepadMode(ksl), Truth(g[v_g_bottom_bar_visible].Get()),
-                  Exists(ksl, kObjDialog), Exists(ksl, kObjIngameMenu)};
+  const Screen sc{Room(),
+                  TypeOf(s[v_type].Get()),
+                  GamepadMode(ksl),
+                  Truth(g[v_g_bottom_bar_visible].Get()),
+                  Exists(ksl, kObjDialog),
+                  Exists(ksl, kObjIngameMenu),
+                  g[v_g_town_window].Get() != Value(-1)};
   if (s[v_object_index].Get().Int() == kObjBtn) s[v_active] = true;
   ScreenRules(ksl, sc);
   if ((sc.pauseMenu && s[v_menu].Get() < Value(0)) ||

@@ -24,6 +24,7 @@
 // for its lifetime and restores the caller's, and links its stack-trace frame until it returns or
 // unwinds.
 #pragma once
+#include <cmath>
 #include <cstdint>
 
 #include "runtime/Files/Code/Array.h"
@@ -66,13 +67,23 @@ class Value {
     RValue_InitConstantText(&value_, text);
   }
   // A copy of a value held elsewhere.
-  explicit Value(const RValue* source) { RValue_CopyConstruct(&value_, source); }
-  Value(const Value& other) { RValue_CopyConstruct(&value_, &other.value_); }
+  // A value that holds no reference is one whole copy in line; a reference is shared out of line.
+  explicit Value(const RValue* source) {
+    if (RValue_IsRefKind(source->kind)) [[unlikely]] {
+      CopyReference(source);
+    } else {
+      RValue_CopyWhole(&value_, source);
+    }
+  }
+  Value(const Value& other) : Value(&other.value_) {}
   Value(Value&& other) noexcept {
     RValue_CopyWhole(&value_, &other.value_);
     other.Init(KIND_UNDEFINED);
   }
-  ~Value() { RValue_FreeIfRef(&value_); }
+  // Only a reference has anything to give back (out of line).
+  ~Value() {
+    if (RValue_IsRefKind(value_.kind)) [[unlikely]] ReleaseReference();
+  }
   Value& operator=(const Value& other) {
     RValue_Assign(&value_, &other.value_);
     return *this;
@@ -90,8 +101,15 @@ class Value {
   const RValue* Raw() const { return &value_; }
   uint32_t Kind() const { return RValue_Kind(&value_); }
   double Real() const { return RValue_AsReal(&value_); }
-  int32_t Int() const { return RValue_ToInt32(&value_); }
-  bool Truth() const { return RValue_ToBool(&value_); }
+  // A plain number or truth converts in line, as the conversions convert it (an Int out of range
+  // or NaN goes to the conversion); every other kind goes to the conversions.
+  int32_t Int() const {
+    if (IsNumberOrTruth() && value_.real > -2147483649.0 && value_.real < 2147483648.0) {
+      return static_cast<int32_t>(value_.real);
+    }
+    return RValue_ToInt32(&value_);
+  }
+  bool Truth() const { return IsNumberOrTruth() ? value_.real > 0.5 : RValue_ToBool(&value_); }
   const char* Text() const { return RValue_AsStringOrEmpty(&value_); }
   KVObjectBase* Object() const { return RValue_AsObject(&value_); }
   bool IsUndefined() const { return Kind() == KIND_UNDEFINED || Kind() == KIND_UNSET; }
@@ -118,6 +136,10 @@ class Value {
     return ((a.value_.kind | b.value_.kind) & RVALUE_KIND_MASK) == KIND_NUMBER;
   }
   bool IsNumber() const { return (value_.kind & RVALUE_KIND_MASK) == KIND_NUMBER; }
+  bool IsNumberOrTruth() const {
+    const uint32_t kind = value_.kind & RVALUE_KIND_MASK;
+    return kind == KIND_NUMBER || kind == KIND_BOOL;
+  }
   // A number result as the general operators make it: the left operand's kind word, flags 0.
   static Value NumberLike(const Value& left, double number) {
     Value result;
@@ -127,6 +149,8 @@ class Value {
 
  private:
   void Init(uint32_t kind) { RValue_StoreWhole(&value_, 0, 0, kind); }
+  [[gnu::noinline]] void CopyReference(const RValue* source) { RValue_CopyConstruct(&value_, source); }
+  [[gnu::noinline]] void ReleaseReference() noexcept { RValue_FreeRef(&value_); }
   RValue value_;
 };
 static_assert(sizeof(Value) == sizeof(RValue), "an array of Values is an array of RValues");
@@ -150,12 +174,26 @@ inline Value operator*(const Value& a, const Value& b) {
 }
 inline Value operator/(const Value& a, const Value& b) { return Apply(RValue_Div, a, b); }
 inline Value operator%(const Value& a, const Value& b) { return Apply(RValue_Mod, a, b); }
-inline bool operator==(const Value& a, const Value& b) { return RValue_Equal(a.Raw(), b.Raw()); }
-inline bool operator!=(const Value& a, const Value& b) { return RValue_NotEqual(a.Raw(), b.Raw()); }
-inline bool operator<(const Value& a, const Value& b) { return RValue_Less(a.Raw(), b.Raw()); }
-inline bool operator<=(const Value& a, const Value& b) { return RValue_LessEqual(a.Raw(), b.Raw()); }
-inline bool operator>(const Value& a, const Value& b) { return RValue_Greater(a.Raw(), b.Raw()); }
-inline bool operator>=(const Value& a, const Value& b) { return RValue_GreaterEqual(a.Raw(), b.Raw()); }
+// Two plain numbers whose difference is a number compare in line, by the epsilon rule of the
+// general compare (RValue_CompareNumbers); every other pair goes to the general operators.
+#define KSL_COMPARISON(op, general, test)                                                      \
+  inline bool operator op(const Value& a, const Value& b) {                                    \
+    if (Value::BothNumbers(a, b)) {                                                            \
+      const double d = a.Raw()->real - b.Raw()->real;                                          \
+      if (!std::isnan(d)) {                                                                    \
+        const int order = std::fabs(d) <= g_CompareEpsilon ? 0 : (d < 0.0 ? -1 : 1);           \
+        return test;                                                                           \
+      }                                                                                        \
+    }                                                                                          \
+    return general(a.Raw(), b.Raw());                                                          \
+  }
+KSL_COMPARISON(==, RValue_Equal, order == 0)
+KSL_COMPARISON(!=, RValue_NotEqual, order != 0)
+KSL_COMPARISON(<, RValue_Less, order == -1)
+KSL_COMPARISON(<=, RValue_LessEqual, order <= 0)
+KSL_COMPARISON(>, RValue_Greater, order == 1)
+KSL_COMPARISON(>=, RValue_GreaterEqual, order >= 0)
+#undef KSL_COMPARISON
 
 // --- Variables ------------------------------------------------------------------------------------
 
@@ -169,12 +207,18 @@ class Member {
   Member(KVObjectBase* object, int32_t id, int32_t index = ARRAY_NO_INDEX)
       : object_(object), id_(id), index_(index) {}
 
-  // The value; undefined when the variable was never set.
+  // The value; undefined when the variable was never set. An own member that holds no reference
+  // is one whole copy with no call, so the usual read needs no frame of its own; a reference is
+  // copied, and everything else read, out of line.
   Value Get() const {
     if (index_ == ARRAY_NO_INDEX && object_ != nullptr && !IsBuiltIn()) {
       const RValue* cell = object_->FindOwnMember(id_);
-      if (cell != nullptr && IsPlainValue(cell)) return Value(cell);
+      if (cell != nullptr) {
+        if (!RValue_IsRefKind(cell->kind) && RValue_Kind(cell) != KIND_UNSET) return Value(cell);
+        return GetCell(cell);
+      }
     }
+    if (index_ != ARRAY_NO_INDEX) return GetElement();
     return GetSlow();
   }
   operator Value() const { return Get(); }  // a read wherever a value is wanted
@@ -226,11 +270,38 @@ class Member {
     if (kind == KIND_STRUCT) return cell->obj == nullptr || cell->obj->objectKind != OBJECT_KIND_PROPERTY;
     return kind != KIND_UNSET;
   }
-  Value GetSlow() const {
-    Value out;
-    if (!Variable_GetOnObject(object_, id_, index_, out.Raw(), false, false) || out.Kind() == KIND_UNSET) {
-      return Value();
+  // An own member's cell that holds a reference or is unset.
+  [[gnu::noinline]] Value GetCell(const RValue* cell) const {
+    if (IsPlainValue(cell)) return Value(cell);
+    return GetSlow();
+  }
+  // Element index_ of an array the object holds as its own member, read as the general read
+  // reads it (the array takes the reading context as its owner when it has none); any other case
+  // (a built-in, an inherited or unset member, no array, an index out of range, a property) takes
+  // the general read.
+  [[gnu::noinline]] Value GetElement() const {
+    if (object_ != nullptr && !IsBuiltIn()) {
+      const RValue* cell = object_->FindOwnMember(id_);
+      if (cell != nullptr && RValue_Kind(cell) == KIND_ARRAY && cell->arr != nullptr && index_ >= 0 &&
+          index_ < cell->arr->Length()) {
+        RefDynamicArrayOfRValue* array = cell->arr;
+        const RValue* element = array->ElementAt(index_);
+        if (IsPlainValue(element)) {
+          array->SetOwnerIfUnset();
+          return Value(element);
+        }
+        if (RValue_Kind(element) == KIND_UNSET) {
+          array->SetOwnerIfUnset();
+          return Value();
+        }
+      }
     }
+    return GetSlow();
+  }
+  // One value returned on every path, so that it is built in the caller's.
+  [[gnu::noinline]] Value GetSlow() const {
+    Value out;
+    if (!Variable_GetOnObject(object_, id_, index_, out.Raw(), false, false) || out.Kind() == KIND_UNSET) out = Value();
     return out;
   }
 
@@ -283,9 +354,7 @@ class TargetMember {
   TargetMember(int32_t target, int32_t id, int32_t index = ARRAY_NO_INDEX) : target_(target), id_(id), index_(index) {}
   Value Get() const {
     Value out;
-    if (!Variable_GetOnTargetId(target_, id_, index_, out.Raw(), false, false) || out.Kind() == KIND_UNSET) {
-      return Value();
-    }
+    if (!Variable_GetOnTargetId(target_, id_, index_, out.Raw(), false, false) || out.Kind() == KIND_UNSET) out = Value();
     return out;
   }
   operator Value() const { return Get(); }
@@ -513,7 +582,8 @@ inline Value BuiltInVariable(const Name& variable) {
   if (id >= 0 && id < g_BuiltinVariableCount && g_BuiltinVariables[id].getter != nullptr) {
     g_BuiltinVariables[id].getter(nullptr, ARRAY_NO_INDEX, out.Raw());
   }
-  return out.Kind() == KIND_UNSET ? Value() : out;
+  if (out.Kind() == KIND_UNSET) out = Value();
+  return out;
 }
 
 // A new empty struct.
