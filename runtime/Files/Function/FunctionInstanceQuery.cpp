@@ -6,6 +6,7 @@
 #include "runtime/Files/Function/FunctionInstance.h"
 #include "runtime/Files/Object/Instance.h"
 #include "runtime/Files/Object/InstanceIterator.h"
+#include "runtime/Files/Object/InstancePendingLists.h"
 #include "runtime/Files/Object/InstanceSeam.h"
 #include "runtime/Files/Object/Object_Class.h"
 #include "runtime/Files/Object/Object_Main.h"
@@ -28,6 +29,9 @@ CInstance* FindNth(KVObjectBase* self, KVObjectBase* other, int32_t target, int3
     const CObjectDef* object = Object_Get(target);
     const auto* first = object != nullptr ? object->allInstances.First() : nullptr;
     if (first != nullptr && IsAliveInstance(first->item)) return first->item;
+    // An object with no instances and nothing queued to change or activate has none to walk.
+    if (first == nullptr && Instance_ObjectChangeList().Count() == 0 && Instance_ActivationChangeList().Count() == 0)
+      return nullptr;
   }
   InstanceIterator iterator;
   iterator.Begin(target, self, other, false);

@@ -258,13 +258,14 @@ TEST_F(GameInstanceBuiltinsTest, ExistsFindAndNumberSkipDestroyedAndDeactivated)
   EXPECT_EQ(Real(Call(F_InstanceExists, nullptr, {Number(kDie)})), 0) << "none of its own or its child's alive";
 }
 
-TEST_F(GameInstanceBuiltinsTest, NumberCountsAPendingChangeIntoTheObject) {
+TEST_F(GameInstanceBuiltinsTest, NumberAndExistsCountAPendingChangeIntoTheObject) {
   CInstance* nest = Create(kNest);
   Call(F_InstanceChange, nest, {Number(kBigDie), Number(0)});
   ASSERT_NE(nest->instanceFlags & INSTANCE_OBJECT_CHANGE_PENDING, 0u);
   EXPECT_EQ(Real(Call(F_InstanceNumber, nullptr, {Number(kDie)})), 1);
   EXPECT_EQ(Real(Call(F_InstanceNumber, nullptr, {Number(kBigDie)})), 1);
   EXPECT_EQ(Real(Call(F_InstanceNumber, nullptr, {Number(kNest)})), 0);
+  EXPECT_EQ(Real(Call(F_InstanceExists, nullptr, {Number(kBigDie)})), 1) << "an object with only a change queued into it";
   UpdateActiveLists();
   EXPECT_EQ(Real(Call(F_InstanceNumber, nullptr, {Number(kDie)})), 1);
 }
