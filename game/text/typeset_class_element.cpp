@@ -105,6 +105,9 @@ ksl::Value ColourByName(ksl::Context& ksl, const ksl::Value& colour, bool* found
 
 namespace {
 
+// string(v): a text is itself.
+ksl::Value AsText(ksl::Context& ksl, const ksl::Value& v) { return v.Kind() == KIND_STRING ? v : ksl.Call(f_string, v); }
+
 std::string Text(ksl::Context& ksl, const ksl::Value& v) { return v.IsUndefined() ? "undefined" : ksl.Call(f_string, v).Text(); }
 
 bool JapaneseFonts(ksl::Context& ksl) {
@@ -136,7 +139,7 @@ struct FoundPair {
   uint64_t generation = 0;
   KVObjectBase* weak = nullptr;
 };
-constexpr size_t kFoundPairs = 64;
+constexpr size_t kFoundPairs = 256;
 FoundPair g_foundPairs[kFoundPairs];
 
 FoundPair& FoundSlot(std::string_view text, std::string_view id) {
@@ -174,8 +177,8 @@ KV_SCRIPT(typeset) {
     } while (ksl.Call(f_ds_map_exists, ksl.global[v___typeset_ecache_dict].Get(), typeset::ElementCacheName("", id).c_str()).Truth());
     return ksl.Call(ksl_Script___typeset_class_element, "", id.c_str());
   }
-  const ksl::Value given = ksl.Call(f_string, args[0]);
-  const ksl::Value id = args.Count() >= 2 ? ksl.Call(f_string, args[1]) : ksl::Value("default");
+  const ksl::Value given = AsText(ksl, args[0]);
+  const ksl::Value id = args.Count() >= 2 ? AsText(ksl, args[1]) : ksl::Value("default");
   const bool japanese = JapaneseFonts(ksl);
   FoundPair& pair = FoundSlot(given.Text(), id.Text());
   if (Holds(pair, given.Text(), id.Text(), japanese)) {
