@@ -114,30 +114,27 @@ bool JapaneseFonts(ksl::Context& ksl) {
   return ksl.global[v_g_language].Get() == ksl::Value(1) || ksl.global[v_DIP_use_jp_font].Get().Truth();
 }
 
-// The weak reference's element when it lives and is not flushed, or undefined.
-ksl::Value LiveTarget(ksl::Context& ksl, const ksl::Value& weak) {
-  if (weak.IsUndefined() || !ksl.Call(f_weak_ref_alive, weak).Truth()) return ksl::Value();
-  const ksl::Value element = ksl::Scope(weak.Object())[v_ref];
-  if (ksl::Scope(element.Object())[v_flushed].Get().Truth()) return ksl::Value();
-  return element;
-}
-
 // The live, unflushed element the map holds under the name, or undefined; `weak` receives the
 // map's entry.
 ksl::Value LiveElement(ksl::Context& ksl, const ksl::Value& name, ksl::Value* weak = nullptr) {
   const ksl::Value entry = ksl.Call(f_ds_map_find_value, ksl.global[v___typeset_ecache_dict].Get(), name);
   if (weak != nullptr) *weak = entry;
-  return LiveTarget(ksl, entry);
+  if (entry.IsUndefined() || !ksl.Call(f_weak_ref_alive, entry).Truth()) return ksl::Value();
+  const ksl::Value element = ksl::Scope(entry.Object())[v_ref];
+  if (ksl::Scope(element.Object())[v_flushed].Get().Truth()) return ksl::Value();
+  return element;
 }
 
-// The pairs `typeset` found lately, each with the map's entry for its name then. While the
-// element map's generation stands that entry is still the map's (which keeps it alive), so a
-// pair found again needs only its element's liveness and flush test, not the name and the map.
+// The pairs `typeset` found lately, each with the map's entry for its name then and that entry's
+// element. While the element map's generation stands the entry is still the map's (which keeps
+// it alive), so a pair found again needs only its element's liveness and flush test, not the
+// name and the map; a live weak reference's element is the one it was made for.
 struct FoundPair {
   std::string text, id;
   bool japanese = false;
   uint64_t generation = 0;
   KVObjectBase* weak = nullptr;
+  KVObjectBase* element = nullptr;
 };
 constexpr size_t kFoundPairs = 256;
 FoundPair g_foundPairs[kFoundPairs];
@@ -184,8 +181,11 @@ KV_SCRIPT(typeset) {
   if (Holds(pair, given.Text(), id.Text(), japanese)) {
     ksl::Value weak;
     RValue_FromObject(weak.Raw(), pair.weak);
-    const ksl::Value found = LiveTarget(ksl, weak);
-    if (!found.IsUndefined()) return found;
+    if (ksl.Call(f_weak_ref_alive, weak).Truth() && !ksl::Scope(pair.element)[v_flushed].Get().Truth()) {
+      ksl::Value element;
+      RValue_FromObject(element.Raw(), pair.element);
+      return element;
+    }
   }
   ksl::Value text = given;
   if (japanese) {
@@ -196,7 +196,7 @@ KV_SCRIPT(typeset) {
   ksl::Value weak;
   const ksl::Value found = LiveElement(ksl, typeset::ElementCacheName(text.Text(), id.Text()).c_str(), &weak);
   if (!found.IsUndefined()) {
-    pair = {given.Text(), id.Text(), japanese, typeset::ElementCacheGeneration(), weak.Object()};
+    pair = {given.Text(), id.Text(), japanese, typeset::ElementCacheGeneration(), weak.Object(), found.Object()};
     return found;
   }
   return ksl.Call(ksl_Script___typeset_class_element, text, id);
