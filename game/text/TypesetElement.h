@@ -22,6 +22,12 @@ ksl::Value ColourByName(ksl::Context& ksl, const ksl::Value& colour, bool* found
 uint64_t ModelCacheGeneration();
 void ModelCacheChanged();
 
+// The element cache's generation: moved on by every change of the element map (an entry set or
+// deleted, the map cleared or made anew). A weak reference found in the map stays the map's entry
+// for its name while the generation stands.
+uint64_t ElementCacheGeneration();
+void ElementCacheChanged();
+
 // model.get_page_array(), with the model as self: a model or the null model.
 ksl::Value ModelPages(ksl::Context& ksl, const ksl::Value& model);
 

@@ -2,6 +2,9 @@
 // cache name beside a list of the strong ones, which the collector trims), the element's members
 // and its lifecycle methods (overwrite, flush, build, the fog setter), and the flush of every
 // cache at once.
+#include <functional>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -62,7 +65,14 @@ KV_DECLARE_SCRIPT(__typeset_class_element);
 #include "game/text/TypesetElementMethods.inc"
 #undef TYPESET_METHOD
 
+namespace {
+uint64_t g_elementCacheGeneration = 1;
+}  // namespace
+
 namespace typeset {
+
+uint64_t ElementCacheGeneration() { return g_elementCacheGeneration; }
+void ElementCacheChanged() { ++g_elementCacheGeneration; }
 
 std::string ElementCacheName(const std::string& text, const std::string& uniqueId) {
   std::string key;
@@ -95,19 +105,48 @@ ksl::Value ColourByName(ksl::Context& ksl, const ksl::Value& colour, bool* found
 
 namespace {
 
+// string(v): a text is itself.
+ksl::Value AsText(ksl::Context& ksl, const ksl::Value& v) { return v.Kind() == KIND_STRING ? v : ksl.Call(f_string, v); }
+
 std::string Text(ksl::Context& ksl, const ksl::Value& v) { return v.IsUndefined() ? "undefined" : ksl.Call(f_string, v).Text(); }
 
 bool JapaneseFonts(ksl::Context& ksl) {
   return ksl.global[v_g_language].Get() == ksl::Value(1) || ksl.global[v_DIP_use_jp_font].Get().Truth();
 }
 
-// The live, unflushed element the map holds under the name, or undefined.
-ksl::Value LiveElement(ksl::Context& ksl, const ksl::Value& name) {
-  const ksl::Value weak = ksl.Call(f_ds_map_find_value, ksl.global[v___typeset_ecache_dict].Get(), name);
-  if (weak.IsUndefined() || !ksl.Call(f_weak_ref_alive, weak).Truth()) return ksl::Value();
-  const ksl::Value element = ksl::Scope(weak.Object())[v_ref];
+// The live, unflushed element the map holds under the name, or undefined; `weak` receives the
+// map's entry.
+ksl::Value LiveElement(ksl::Context& ksl, const ksl::Value& name, ksl::Value* weak = nullptr) {
+  const ksl::Value entry = ksl.Call(f_ds_map_find_value, ksl.global[v___typeset_ecache_dict].Get(), name);
+  if (weak != nullptr) *weak = entry;
+  if (entry.IsUndefined() || !ksl.Call(f_weak_ref_alive, entry).Truth()) return ksl::Value();
+  const ksl::Value element = ksl::Scope(entry.Object())[v_ref];
   if (ksl::Scope(element.Object())[v_flushed].Get().Truth()) return ksl::Value();
   return element;
+}
+
+// The pairs `typeset` found lately, each with the map's entry for its name then and that entry's
+// element. While the element map's generation stands the entry is still the map's (which keeps
+// it alive), so a pair found again needs only its element's liveness and flush test, not the
+// name and the map; a live weak reference's element is the one it was made for.
+struct FoundPair {
+  std::string text, id;
+  bool japanese = false;
+  uint64_t generation = 0;
+  KVObjectBase* weak = nullptr;
+  KVObjectBase* element = nullptr;
+};
+constexpr size_t kFoundPairs = 256;
+FoundPair g_foundPairs[kFoundPairs];
+
+FoundPair& FoundSlot(std::string_view text, std::string_view id) {
+  const size_t h = std::hash<std::string_view>{}(text) * 31 + std::hash<std::string_view>{}(id);
+  return g_foundPairs[h % kFoundPairs];
+}
+
+bool Holds(const FoundPair& pair, std::string_view text, std::string_view id, bool japanese) {
+  return pair.weak != nullptr && pair.generation == typeset::ElementCacheGeneration() && pair.japanese == japanese &&
+         pair.text == text && pair.id == id;
 }
 
 // Flushes an element already registered under the element's name, then registers the element.
@@ -119,6 +158,7 @@ void Register(ksl::Context& ksl, const ksl::Value& element, const char* collisio
     typeset::On(older, ksl_Script___typeset_element_flush);
   }
   ksl.Call(f_ds_map_set, ksl.global[v___typeset_ecache_dict].Get(), name, ksl.Call(f_weak_ref_create, element));
+  typeset::ElementCacheChanged();
   ksl.Call(f_ds_list_add, ksl.global[v___typeset_ecache_list].Get(), element);
   ksl.Call(f_ds_list_add, ksl.global[v___typeset_ecache_name_list].Get(), name);
 }
@@ -134,15 +174,31 @@ KV_SCRIPT(typeset) {
     } while (ksl.Call(f_ds_map_exists, ksl.global[v___typeset_ecache_dict].Get(), typeset::ElementCacheName("", id).c_str()).Truth());
     return ksl.Call(ksl_Script___typeset_class_element, "", id.c_str());
   }
-  ksl::Value text = ksl.Call(f_string, args[0]);
-  const ksl::Value id = args.Count() >= 2 ? ksl.Call(f_string, args[1]) : ksl::Value("default");
-  if (JapaneseFonts(ksl)) {
+  const ksl::Value given = AsText(ksl, args[0]);
+  const ksl::Value id = args.Count() >= 2 ? AsText(ksl, args[1]) : ksl::Value("default");
+  const bool japanese = JapaneseFonts(ksl);
+  FoundPair& pair = FoundSlot(given.Text(), id.Text());
+  if (Holds(pair, given.Text(), id.Text(), japanese)) {
+    ksl::Value weak;
+    RValue_FromObject(weak.Raw(), pair.weak);
+    if (ksl.Call(f_weak_ref_alive, weak).Truth() && !ksl::Scope(pair.element)[v_flushed].Get().Truth()) {
+      ksl::Value element;
+      RValue_FromObject(element.Raw(), pair.element);
+      return element;
+    }
+  }
+  ksl::Value text = given;
+  if (japanese) {
     text = ksl.Call(f_string_replace_all, text, "[fnt_main]", "[fnt_main_jp]");
     text = ksl.Call(f_string_replace_all, text, "[fnt_dialog]", "[fnt_dialog_jp]");
     text = ksl.Call(f_string_replace_all, text, "[fnt_cutscene]", "[fnt_dialog_jp]");
   }
-  const ksl::Value found = LiveElement(ksl, typeset::ElementCacheName(text.Text(), id.Text()).c_str());
-  if (!found.IsUndefined()) return found;
+  ksl::Value weak;
+  const ksl::Value found = LiveElement(ksl, typeset::ElementCacheName(text.Text(), id.Text()).c_str(), &weak);
+  if (!found.IsUndefined()) {
+    pair = {given.Text(), id.Text(), japanese, typeset::ElementCacheGeneration(), weak.Object(), found.Object()};
+    return found;
+  }
   return ksl.Call(ksl_Script___typeset_class_element, text, id);
 }
 
@@ -254,6 +310,7 @@ KV_SCRIPT(__typeset_element_flush) {
   ksl::Scope e = ksl.self;
   if (e[v_flushed].Get().Truth()) return ksl::Value();
   ksl.Call(f_ds_map_delete, ksl.global[v___typeset_ecache_dict].Get(), e[v_cache_name].Get());
+  typeset::ElementCacheChanged();
   const ksl::Value list = ksl.global[v___typeset_ecache_list];
   const ksl::Value at = ksl.Call(f_ds_list_find_index, list, typeset::Self(ksl));
   if (at.Real() >= 0) ksl.Call(f_ds_list_delete, list, at);
@@ -302,6 +359,7 @@ KV_SCRIPT(typeset_flush_everything) {
     }
   }
   ksl.Call(f_ds_map_clear, ksl.global[v___typeset_ecache_dict].Get());
+  typeset::ElementCacheChanged();
   ksl.Call(f_ds_list_clear, ksl.global[v___typeset_ecache_name_list].Get());
   ksl.global[v___typeset_ecache_name_index] = 0;
   ksl.Call(f_ds_list_clear, list);

@@ -289,9 +289,13 @@ KV_SCRIPT(__get_model) {
   ksl::Scope e = ksl.self;
   const ksl::Value text = e[v_text];
   if (e[v_flushed].Get().Truth() || text == ksl::Value("")) {
-    e[v_model] = ksl.global[v___typeset_null_model].Get();
-    e[v___model_generation] = ksl::Value();
-    return e[v_model];
+    // Written when it changes only: an empty text asks for its model every frame.
+    const ksl::Value null = ksl.global[v___typeset_null_model].Get();
+    if (e[v_model].Get() != null || !e[v___model_generation].Get().IsUndefined()) {
+      e[v_model] = null;
+      e[v___model_generation] = ksl::Value();
+    }
+    return null;
   }
   if (e[v_model_cache_name_dirty].Get().Truth()) {
     e[v_model_cache_name_dirty] = false;

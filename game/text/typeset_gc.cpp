@@ -96,7 +96,9 @@ int32_t NamePass(ksl::Context& ksl, const ksl::Value& list, const ksl::Value& di
     const ksl::Value weak = ksl.Call(f_ds_map_find_value, dict, name);
     if (!weak.IsUndefined() && ksl.Call(f_weak_ref_alive, weak).Truth()) return;
     ksl.Call(f_ds_map_delete, dict, name);
-    typeset::ModelCacheChanged();  // for the element map too, at the cost of one lookup more
+    // Either map's: both generations move on, at the cost of one lookup more.
+    typeset::ModelCacheChanged();
+    typeset::ElementCacheChanged();
     ksl.Call(f_ds_list_delete, list, i);
   });
 }

@@ -137,6 +137,7 @@ ksl::Value PassthroughVertexFormat(ksl::Context& ksl) {
 // The caches' and the collector's state.
 void InitCaches(ksl::Context& ksl) {
   ksl.global[v___typeset_ecache_dict] = ksl.Call(f_ds_map_create);
+  typeset::ElementCacheChanged();
   ksl.global[v___typeset_ecache_list] = ksl.Call(f_ds_list_create);
   ksl.global[v___typeset_ecache_list_index] = 0;
   ksl.global[v___typeset_ecache_name_list] = ksl.Call(f_ds_list_create);

@@ -98,6 +98,52 @@ TEST_F(TypesetElementCache, FlushOverwriteAndCollisionsKeepOneLiveElementPerName
   EXPECT_EQ(Get(other, "fog_alpha").Real(), 0.5);
 }
 
+// A pair asked for again is answered without its name and the map while the map stands; after
+// each change of the map, or of what the pair names, it is the element the map gives then.
+TEST_F(TypesetElementCache, APairAskedForAgainIsTheMapsElementAfterEveryChange) {
+  Typeset(ksl_Script_typeset_flush_everything, {});
+  const ksl::Value first = Element({"Again"});
+  EXPECT_EQ(Element({"Again"}), first);
+  EXPECT_EQ(Element({"Again", "default"}), first);
+  EXPECT_NE(Element({"Again", "other"}), first);
+
+  On(first, "flush");
+  const ksl::Value second = Element({"Again"});
+  EXPECT_NE(second, first) << "flushed";
+  EXPECT_FALSE(Get(second, "flushed").Truth());
+
+  // Another element takes the pair's name over.
+  const ksl::Value other = Element({"Before"});
+  On(other, "overwrite", {"Again"});
+  EXPECT_EQ(Element({"Again"}), other) << "overwritten onto the name";
+  const ksl::Value before = Element({"Before"});
+  EXPECT_NE(before, other) << "the name it left";
+  EXPECT_EQ(Get(before, "text").Text(), std::string("Before"));
+
+  // An element the collector let go of (held by the game) is not flushed by the emptying of
+  // the caches, but the map no longer gives it.
+  const double now = ksl::BuiltInVariable(v_current_time).Real();
+  Typeset(ksl_Script_typeset_flush_everything, {});
+  const ksl::Value held = Element({"Again"});
+  Set(held, "last_drawn", now - 121);
+  Collect();
+  ASSERT_EQ(ListSize("__typeset_ecache_list", *run), 0);
+  EXPECT_EQ(Element({"Again"}), held);
+  Typeset(ksl_Script_typeset_flush_everything, {});
+  ASSERT_FALSE(Get(held, "flushed").Truth());
+  const ksl::Value fresh = Element({"Again"});
+  EXPECT_NE(fresh, held) << "the caches emptied";
+
+  // The Japanese fonts give the same text another name, and the name back when they go.
+  const ksl::Value latin = Element({"[fnt_main]J"});
+  run->SetGlobal("g_language", 1);
+  const ksl::Value japanese = Element({"[fnt_main]J"});
+  EXPECT_NE(japanese, latin);
+  EXPECT_EQ(Get(japanese, "text").Text(), std::string("[fnt_main_jp]J"));
+  run->SetGlobal("g_language", 0);
+  EXPECT_EQ(Element({"[fnt_main]J"}), latin);
+}
+
 TEST_F(TypesetElementCache, TheCollectorDropsStaleElementsASliceAtATime) {
   Typeset(ksl_Script_typeset_flush_everything, {});
   const double now = ksl::BuiltInVariable(v_current_time).Real();
