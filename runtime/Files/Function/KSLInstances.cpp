@@ -24,27 +24,34 @@ bool IsZero(const RValue* distance) {
 }
 
 // A point farther out than twice the compare epsilon on one axis is farther than the epsilon from
-// the box (the distance is at least that axis's): no distance to take. The box is made current
-// first. Inlined: the walk of an object's list asks it of every instance, with the point and the
-// margin taken once for the walk.
-[[gnu::always_inline]] inline bool FarFromBox(CInstance* instance, double px, double py, double margin) {
-  if ((instance->instanceFlags & INSTANCE_BBOX_STALE) != 0) instance->Compute_BoundingBox(true);
+// the box (the distance is at least that axis's): no distance to take. Inlined: the walk of an
+// object's list asks it of every instance, with the point and the margin taken once for the walk.
+[[gnu::always_inline]] inline bool FarFromCurrentBox(const CInstance* instance, double px, double py, double margin) {
   return instance->bboxLeft - px > margin || px - instance->bboxRight > margin || instance->bboxTop - py > margin ||
          py - instance->bboxBottom > margin;
 }
 
 double FarMargin() { return 2.0 * g_CompareEpsilon; }
 
-// The walk's test of one instance: alive, near the point, and at distance 0 from its box.
+// The walk's test of one instance: alive, near the point, and at distance 0 from its box (made
+// current first). One test of the flags passes the common instance, alive with a current box.
 [[gnu::always_inline]] inline bool HoldsPoint(CInstance* instance, float x, float y, double margin) {
-  return instance->IsAlive() && !FarFromBox(instance, x, y, margin) && ksl::BoxHoldsPoint(instance, x, y);
+  const uint32_t flags = instance->instanceFlags;
+  if ((flags & (INSTANCE_NOT_ALIVE | INSTANCE_BBOX_STALE)) != 0) {
+    if ((flags & INSTANCE_NOT_ALIVE) != 0) return false;
+    instance->Compute_BoundingBox(true);
+  }
+  return !FarFromCurrentBox(instance, x, y, margin) && ksl::BoxHoldsPoint(instance, x, y);
 }
 
 }  // namespace
 
 bool ksl::BoxHoldsPoint(KVObjectBase* object, float x, float y) {
   CInstance* instance = Instance_FromObject(object);
-  if (instance != nullptr && FarFromBox(instance, x, y, FarMargin())) return false;
+  if (instance != nullptr) {
+    if ((instance->instanceFlags & INSTANCE_BBOX_STALE) != 0) instance->Compute_BoundingBox(true);
+    if (FarFromCurrentBox(instance, x, y, FarMargin())) return false;
+  }
   RValue distance;
   RValue_FromReal(&distance, Instance_BoxDistanceToPoint(instance, x, y));
   return IsZero(&distance);
