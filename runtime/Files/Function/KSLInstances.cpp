@@ -1,6 +1,5 @@
 // The instances under a point for compiled game code (KSLRuntime.h): distance_to_point(x, y) == 0
 // without the built-in call, and an object's instances under a point without a with's gathering.
-#include <algorithm>
 #include <vector>
 
 #include "runtime/Files/Code/ArgumentReaders.h"
@@ -58,15 +57,16 @@ bool ksl::BoxHoldsPoint(KVObjectBase* object, float x, float y) {
 }
 
 int32_t ksl::InstancesAtPoint(int32_t object, float x, float y, KVObjectBase** into, int32_t room) {
-  // With nothing queued, a with over an object gathers the alive instances of its list up to the
-  // first empty node, and visits them from the last to the first.
+  // With nothing queued, a with over an object gathers the alive instances of its list (up to the
+  // first empty node, which never comes: a node is linked into its item's own chain as it is
+  // added, so every node holds an instance), and visits them from the last to the first.
   CObjectDef* definition = object >= 0 && object < INSTANCE_ID_BASE ? Object_Get(object) : nullptr;
   if (definition == nullptr || Instance_ObjectChangeList().Count() != 0 || Instance_ActivationChangeList().Count() != 0) {
     return -1;
   }
   const std::vector<CInstance*>& order = definition->AllInstancesInOrder();
   CInstance* const* items = order.data();
-  const ptrdiff_t end = std::find(order.begin(), order.end(), nullptr) - order.begin();
+  const auto end = static_cast<ptrdiff_t>(order.size());
   constexpr ptrdiff_t kAhead = 6;
   const double margin = FarMargin();
   int32_t count = 0;
