@@ -1,6 +1,5 @@
 // The instances under a point for compiled game code (KSLRuntime.h): distance_to_point(x, y) == 0
 // without the built-in call, and an object's instances under a point without a with's gathering.
-#include <algorithm>
 #include <vector>
 
 #include "runtime/Files/Code/ArgumentReaders.h"
@@ -24,46 +23,70 @@ bool IsZero(const RValue* distance) {
 }
 
 // A point farther out than twice the compare epsilon on one axis is farther than the epsilon from
-// the box (the distance is at least that axis's): no distance to take. The box is made current
-// first. Inlined: the walk of an object's list asks it of every instance.
-[[gnu::always_inline]] inline bool FarFromBox(CInstance* instance, float x, float y) {
-  if ((instance->instanceFlags & INSTANCE_BBOX_STALE) != 0) instance->Compute_BoundingBox(true);
-  const double px = x, py = y, margin = 2.0 * g_CompareEpsilon;
+// the box (the distance is at least that axis's): no distance to take. Inlined: the walk of an
+// object's list asks it of every instance, with the point and the margin taken once for the walk.
+[[gnu::always_inline]] inline bool FarFromCurrentBox(const CInstance* instance, double px, double py, double margin) {
   return instance->bboxLeft - px > margin || px - instance->bboxRight > margin || instance->bboxTop - py > margin ||
          py - instance->bboxBottom > margin;
+}
+
+double FarMargin() { return 2.0 * g_CompareEpsilon; }
+
+// The walk's test of one instance: alive, near the point, and at distance 0 from its box (made
+// current first). One test of the flags passes the common instance, alive with a current box.
+[[gnu::always_inline]] inline bool HoldsPoint(CInstance* instance, float x, float y, double margin) {
+  const uint32_t flags = instance->instanceFlags;
+  if ((flags & (INSTANCE_NOT_ALIVE | INSTANCE_BBOX_STALE)) != 0) {
+    if ((flags & INSTANCE_NOT_ALIVE) != 0) return false;
+    instance->Compute_BoundingBox(true);
+  }
+  return !FarFromCurrentBox(instance, x, y, margin) && ksl::BoxHoldsPoint(instance, x, y);
 }
 
 }  // namespace
 
 bool ksl::BoxHoldsPoint(KVObjectBase* object, float x, float y) {
   CInstance* instance = Instance_FromObject(object);
-  if (instance != nullptr && FarFromBox(instance, x, y)) return false;
+  if (instance != nullptr) {
+    if ((instance->instanceFlags & INSTANCE_BBOX_STALE) != 0) instance->Compute_BoundingBox(true);
+    if (FarFromCurrentBox(instance, x, y, FarMargin())) return false;
+  }
   RValue distance;
   RValue_FromReal(&distance, Instance_BoxDistanceToPoint(instance, x, y));
   return IsZero(&distance);
 }
 
 int32_t ksl::InstancesAtPoint(int32_t object, float x, float y, KVObjectBase** into, int32_t room) {
-  // With nothing queued, a with over an object gathers the alive instances of its list up to the
-  // first empty node, and visits them from the last to the first.
+  // With nothing queued, a with over an object gathers the alive instances of its list (up to the
+  // first empty node, which never comes: a node is linked into its item's own chain as it is
+  // added, so every node holds an instance), and visits them from the last to the first.
   CObjectDef* definition = object >= 0 && object < INSTANCE_ID_BASE ? Object_Get(object) : nullptr;
   if (definition == nullptr || Instance_ObjectChangeList().Count() != 0 || Instance_ActivationChangeList().Count() != 0) {
     return -1;
   }
   const std::vector<CInstance*>& order = definition->AllInstancesInOrder();
   CInstance* const* items = order.data();
-  const ptrdiff_t end = std::find(order.begin(), order.end(), nullptr) - order.begin();
+  const auto end = static_cast<ptrdiff_t>(order.size());
   constexpr ptrdiff_t kAhead = 6;
+  const double margin = FarMargin();
   int32_t count = 0;
-  for (ptrdiff_t i = end - 1; i >= 0; --i) {
-    if (i >= kAhead) {
-      __builtin_prefetch(&items[i - kAhead]->instanceFlags);
-      __builtin_prefetch(&items[i - kAhead]->bboxLeft);
-    }
-    CInstance* instance = items[i];
-    if (!instance->IsAlive() || FarFromBox(instance, x, y) || !BoxHoldsPoint(instance, x, y)) continue;
-    if (count == room) return -1;
+  // False once a hit finds `into` full.
+  auto take = [&](CInstance* instance) {
+    if (!HoldsPoint(instance, x, y, margin)) return true;
+    if (count == room) return false;
     into[count++] = instance;
+    return true;
+  };
+  ptrdiff_t i = end - 1;
+  // The instances kAhead places or more from the first: the ones that far on prefetched, no bound
+  // to test; then the first few.
+  for (; i >= kAhead; --i) {
+    __builtin_prefetch(&items[i - kAhead]->instanceFlags);
+    __builtin_prefetch(&items[i - kAhead]->bboxLeft);
+    if (!take(items[i])) return -1;
+  }
+  for (; i >= 0; --i) {
+    if (!take(items[i])) return -1;
   }
   return count;
 }

@@ -1,9 +1,10 @@
 // The layer core: a randomised run of layer and instance operations with the room's invariants
 // checked after every step, and the table cases of ids, pools, depth order, depth changes,
-// merging and tilemap resizing.
+// merging and tilemap resizing, and the draw passes' walk over a layer's elements.
 #include <random>
 
 #include "runtime/Files/Object/InstanceIdMap.h"
+#include "runtime/Files/Room/LayerElementWalk.h"
 #include "runtime/Files/Room/LayerTestSupport.h"
 #include "runtime/Files/Runner/DataFileHeader.h"
 
@@ -306,3 +307,47 @@ TEST_F(LayerCoreTest, FindElementUsesTheLastFoundElementFirst) {
 }
 
 }  // namespace
+
+// A draw pass's walk over a layer's elements, on a layer of instances and sprites: a visit that
+// changes the list (here by removing an element ahead) hands the walk to the links from the
+// visited element, both among the elements the walk looks ahead of and among the last few, so
+// every element left is visited once, in its order, and the removed one never; a visit that
+// answers false ends the walk there, early or among the last few.
+TEST_F(LayerCoreTest, AWalkOverALayerVisitsEveryElementOnceInOrderThoughAVisitChangesTheList) {
+  for (const size_t changer : {size_t(1), size_t(11)}) {
+    SCOPED_TRACE(testing::Message() << "changed at " << changer);
+    CLayer* layer = Layer_Create(room, 7 + int32_t(changer), "walked");
+    for (int i = 0; i < 14; ++i) {
+      if (i % 3 == 0) {
+        room->CreateInstanceOnLayer(0, 0, layer, 0);
+      } else {
+        Layer_AddElement(room, layer, Layer_AllocElement(LAYER_ELEMENT_SPRITE), true);
+      }
+    }
+    std::vector<CLayerElement*> expected;
+    for (CLayerElement* e = layer->elements.first; e != nullptr; e = e->next) expected.push_back(e);
+    ASSERT_EQ(expected.size(), 14u);
+    // The first sprite two places or more after the changer: still on the walk's array when removed.
+    size_t removed = changer + 2;
+    while (removed < expected.size() && expected[removed]->kind != LAYER_ELEMENT_SPRITE) ++removed;
+    ASSERT_LT(removed, expected.size());
+    CLayerElement* const gone = expected[removed];
+    std::vector<CLayerElement*> visited;
+    Layer_WalkElements(layer->elements, [&](CLayerElement* e) {
+      visited.push_back(e);
+      if (visited.size() == changer + 1) Layer_RemoveElement(room, layer, gone, false);
+      return true;
+    });
+    expected.erase(expected.begin() + ptrdiff_t(removed));
+    EXPECT_EQ(visited, expected);
+    for (const size_t stop : {size_t(3), size_t(12)}) {
+      visited.clear();
+      Layer_WalkElements(layer->elements, [&](CLayerElement* e) {
+        visited.push_back(e);
+        return visited.size() < stop;
+      });
+      EXPECT_EQ(visited, std::vector<CLayerElement*>(expected.begin(), expected.begin() + ptrdiff_t(stop)))
+          << "stopped at " << stop;
+    }
+  }
+}
