@@ -33,16 +33,12 @@ FrameRecorder* Recording(DeviceContext* c) {
 
 template <class T>
 void Put(FrameRecord& f, const T& value) {
-  const auto* p = reinterpret_cast<const uint8_t*>(&value);
-  f.bytes.insert(f.bytes.end(), p, p + sizeof value);
+  f.bytes.Append(&value, sizeof value);
 }
 
-void PutBytes(FrameRecord& f, const void* data, size_t size) {
-  const auto* p = static_cast<const uint8_t*>(data);
-  f.bytes.insert(f.bytes.end(), p, p + size);
-}
+void PutBytes(FrameRecord& f, const void* data, size_t size) { f.bytes.Append(data, size); }
 
-void PutOp(FrameRecord& f, Op op) { f.bytes.push_back(static_cast<uint8_t>(op)); }
+void PutOp(FrameRecord& f, Op op) { f.bytes.Append(static_cast<uint8_t>(op)); }
 
 // An object named by the record: held until the record is dropped.
 template <class T>

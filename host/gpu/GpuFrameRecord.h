@@ -23,6 +23,7 @@
 #include "host/gpu/GpuContext.h"
 #include "host/gpu/GpuFrameDamage.h"
 #include "host/gpu/GpuInternal.h"
+#include "host/gpu/GpuRecordBytes.h"
 #include "host/gpu/GpuRecordIndex.h"
 #include "host/gpu/GpuSurfaceDebt.h"
 
@@ -48,7 +49,7 @@ struct FrameRecord {
     bool drawn;
     bool prior;
   };
-  std::vector<uint8_t> bytes;  // the calls, in order
+  RecordBytes bytes;           // the calls, in order
   std::vector<Object*> refs;   // objects the calls name (one reference each)
   std::vector<Touch> touches;
   std::vector<Feed> feeds;
