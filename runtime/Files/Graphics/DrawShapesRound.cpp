@@ -44,6 +44,31 @@ void OrderBox(float* x1, float* y1, float* x2, float* y2) {
   *y2 = bottom == std::floor(bottom) ? bottom + 0.01f : bottom;
 }
 
+// A filled ellipse of one colour: its polygon cut by chords that halve the corners left at each
+// round (every other corner's ear, then again), not fanned from the centre. The polygon and so
+// the texels it covers are the same, but the rasteriser sets up fewer triangles, fatter ones, and
+// shades the blocks along fewer inner edges twice.
+void FillFlatEllipse(const CircleTable& t, float cx, float cy, float rx, float ry, float z, uint32_t colour) {
+  const int32_t p = t.precision;
+  FixedColourVertex* v = Shape_Reserve16(kPrimTriangleList, 3 * (p - 2));
+  if (!v) return;
+  int32_t corners[kCircleTableSize];
+  for (int32_t i = 0; i < p; ++i) corners[i] = i;
+  const auto put = [&](int32_t i) { Shape_Set(v++, cx + rx * t.cosines[i], cy + ry * t.sines[i], z, colour); };
+  // Each round cuts the ear at every other corner (in the polygon's own turn) and keeps the rest.
+  for (int32_t n = p; n >= 3;) {
+    int32_t kept = 0;
+    for (int32_t i = 0; i < n; i += 2) {
+      corners[kept++] = corners[i];
+      if (i + 1 == n) break;
+      put(corners[i]);
+      put(corners[i + 1]);
+      put(corners[(i + 2) % n]);
+    }
+    n = kept;
+  }
+}
+
 }  // namespace
 
 void Draw_ResetCirclePrecision() { BuildTable(24); }
@@ -68,6 +93,10 @@ void Draw_EllipseShape(float x1, float y1, float x2, float y2, uint32_t centre, 
     if (!v) return;
     for (int32_t i = 0; i <= p; ++i)
       Shape_Set(v + i, cx + rx * t.cosines[i], cy + ry * t.sines[i], z, edge);
+    return;
+  }
+  if (centre == edge) {
+    FillFlatEllipse(t, cx, cy, rx, ry, z, edge);
     return;
   }
   FixedColourVertex* v = Shape_Reserve16(kPrimTriangleList, 3 * p);

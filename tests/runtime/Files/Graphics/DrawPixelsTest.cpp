@@ -3,6 +3,9 @@
 // target pixel by pixel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "runtime/Files/Graphics/BatchDrawTest.h"
 #include "runtime/Files/Graphics/DrawSceneSupport.h"
 #include "runtime/Files/Graphics/DrawShapesInternal.h"
@@ -24,6 +27,45 @@ TEST_F(DrawPixelsTest, ShapesClearsAndPrimitivesReadBackExactly) {
   draw_scene::Check([&](int x, int y) { return PixelAt(x, y); });
   Draw_ClearAlpha(0x00FF00, 0.5f);
   EXPECT_EQ(PixelAt(30, 30), 0x7F00FF00u);
+}
+
+// A filled circle of one colour is cut into triangles other than the fan from its centre that a
+// circle of two colours draws; both cover the same texels of their polygon, whatever its place,
+// size and corners. The fan's pixels are told by their red, which blends from one colour to the
+// other but never to the black of the clear.
+TEST_F(DrawPixelsTest, AFilledCircleOfOneColourCoversTheTexelsOfItsFan) {
+  struct Case {
+    float x, y, r;
+    int32_t precision;
+  };
+  const Case cases[] = {{31.5f, 23.5f, 20, 24}, {32.3f, 24.7f, 17.61f, 24}, {10.2f, 9.9f, 7.3f, 4},
+                        {40, 20, 30, 8},        {20.6f, 30.1f, 22.2f, 28},  {33, 25, 21.4f, 64},
+                        {60, 5, 12.7f, 24},     {5.5f, 6.25f, 0.6f, 24},    {30, 20, 80, 40}};
+  GR_SetViewport(0, 0, kWidth, kHeight);
+  Draw_SetAlpha(1);
+  const auto covered = [&] {
+    VertexBuilder_Flush();
+    std::vector<bool> lit(size_t(kWidth) * kHeight);
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) lit[size_t(y) * kWidth + x] = (PixelAt(x, y) & 0xFF) != 0;
+    }
+    return lit;
+  };
+  for (const Case& c : cases) {
+    Draw_SetCirclePrecision(c.precision);
+    Draw_Clear(0xFF000000);
+    Draw_CircleColour(c.x, c.y, c.r, 0x0000FF, 0x000080, false);
+    const std::vector<bool> fan = covered();
+    Draw_Clear(0xFF000000);
+    Draw_SetColour(0x0000FF);
+    Draw_Circle(c.x, c.y, c.r, false);
+    const std::vector<bool> cut = covered();
+    EXPECT_NE(std::count(fan.begin(), fan.end(), true), 0) << c.x << "," << c.y << " r " << c.r;
+    for (size_t i = 0; i < fan.size(); ++i) {
+      ASSERT_EQ(cut[i], fan[i]) << "texel " << i % kWidth << "," << i / kWidth << " of the circle at " << c.x
+                                << "," << c.y << " r " << c.r << ", precision " << c.precision;
+    }
+  }
 }
 
 TEST_F(DrawPixelsTest, AnInvertingShaderDrawsTheNegative) {

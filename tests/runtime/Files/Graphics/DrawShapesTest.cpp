@@ -121,18 +121,18 @@ TEST_F(DrawShapesTest, ShapesReserveTheVerticesOfTheirTessellation) {
          Near(b[0].vertices[0], 1, 1, "start");
          Near(b[0].vertices[1], 11, 1, "end");
        }},
-      {"precision 30 gives 28 segments",
+      {"precision 30 gives 28 corners, cut into 26 triangles",
        [] {
          Draw_SetCirclePrecision(30);
          Draw_Circle(50, 50, 10, false);
        },
-       {{kPrimTriangleList, 16, 3 * 28}}, nullptr},
-      {"precision 100 gives 64",
+       {{kPrimTriangleList, 16, 3 * 26}}, nullptr},
+      {"precision 100 gives 64 corners",
        [] {
          Draw_SetCirclePrecision(100);
          Draw_Circle(50, 50, 10, false);
        },
-       {{kPrimTriangleList, 16, 3 * 64}}, nullptr},
+       {{kPrimTriangleList, 16, 3 * 62}}, nullptr},
       {"precision 1 gives 4, outline closes",
        [] {
          Draw_SetCirclePrecision(1);
