@@ -33,12 +33,7 @@ bool Sprite_InViewFrustum(float x, float y, float radius) {
   const float cx = x * w.m[0] + y * w.m[4] + z * w.m[8] + w.m[12];
   const float cy = x * w.m[1] + y * w.m[5] + z * w.m[9] + w.m[13];
   const float cz = x * w.m[2] + y * w.m[6] + z * w.m[10] + w.m[14];
-  float scale = 0;
-  for (int row = 0; row < 3; ++row) {
-    const float* r = &w.m[row * 4];
-    scale = std::fmax(scale, std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]));
-  }
-  const float reach = radius * scale;
+  const float reach = radius * GR_GetWorldScale();
   const FrustumPlane* planes = GR_GetFrustumPlanes();
   for (int i = 0; i < 6; ++i) {
     const FrustumPlane& p = planes[i];

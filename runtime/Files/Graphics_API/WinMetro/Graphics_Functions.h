@@ -45,6 +45,8 @@ void GR_SetCameraView(float x, float y, float width, float height, float angle);
 float GR_VerticalFlipFactor();
 // Left, right, top, bottom, near and far planes of view x projection.
 const FrustumPlane* GR_GetFrustumPlanes();
+// The world matrix's largest row length (how far it stretches a radius), kept until it changes.
+float GR_GetWorldScale();
 
 // Flags: 1 colour, 2 depth and stencil. False without a device or with no flag.
 bool GR_D3D_Clear(uint32_t colour, float depth, int stencil, int flags);

@@ -24,6 +24,9 @@ constexpr float kNear = 1.0f;
 constexpr float kFar = 32000.0f;
 
 FrustumPlane g_Planes[6];
+// The world matrix's largest row length, kept until the world matrix changes.
+float g_WorldScale = 1.0f;
+bool g_WorldScaleDirty = true;
 
 void Derive(bool worldView) {
   if (worldView) {
@@ -74,6 +77,7 @@ void GR_SetMatrix(int index, const Matrix4& matrix) {
   }
   GR_FlushBatch();
   g_Transforms[index] = matrix;
+  if (index == kTransformWorld) g_WorldScaleDirty = true;
   Derive(true);
   if (index == kTransformView || index == kTransformProjection) g_FrustumDirty = true;
   Publish();
@@ -82,7 +86,10 @@ void GR_SetMatrix(int index, const Matrix4& matrix) {
 void GR_SetMatrices(const Matrix4* world, const Matrix4* view, const Matrix4* projection) {
   if (!g_Display.device) return;
   GR_FlushBatch();
-  if (world) g_Transforms[kTransformWorld] = *world;
+  if (world) {
+    g_Transforms[kTransformWorld] = *world;
+    g_WorldScaleDirty = true;
+  }
   if (view) g_Transforms[kTransformView] = *view;
   if (projection) g_Transforms[kTransformProjection] = *projection;
   Derive(world || view);
@@ -131,6 +138,19 @@ void GR_SetViewClipRect(float x, float y, float width, float height, float angle
   g_Display.clipTop = cy - h / 2;
   g_Display.clipRight = cx + w / 2;
   g_Display.clipBottom = cy + h / 2;
+}
+
+float GR_GetWorldScale() {
+  if (!g_WorldScaleDirty) return g_WorldScale;
+  const Matrix4& w = g_Transforms[kTransformWorld];
+  float scale = 0;
+  for (int row = 0; row < 3; ++row) {
+    const float* r = &w.m[row * 4];
+    scale = std::fmax(scale, std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]));
+  }
+  g_WorldScale = scale;
+  g_WorldScaleDirty = false;
+  return scale;
 }
 
 const FrustumPlane* GR_GetFrustumPlanes() {

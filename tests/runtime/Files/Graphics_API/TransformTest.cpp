@@ -1,4 +1,6 @@
 // Matrices and the transform array.
+#include <functional>
+
 #include "runtime/Files/Graphics_API/DisplayFixture.h"
 
 namespace {
@@ -87,6 +89,39 @@ TEST_F(DisplayTest, TransformsDeriveAndMarkTheFrustum) {
   EXPECT_FALSE(inside(50, 120, 0, 3)) << "below the view";
   EXPECT_FLOAT_EQ(planes[0].a * planes[0].a + planes[0].b * planes[0].b + planes[0].c * planes[0].c,
                   1.0f);
+}
+
+// The world matrix's stretch of a cull radius follows every change of it, by one matrix or by
+// the three, and no change of the view or projection moves it.
+TEST_F(DisplayTest, TheWorldScaleFollowsTheWorldMatrix) {
+  Matrix4 scaled = Matrix_Identity();
+  scaled.m[0] = 3.0f;
+  scaled.m[5] = 0.5f;
+  const struct {
+    const char* step;
+    std::function<void()> set;
+    float scale;
+  } steps[] = {
+      {"the identity", [] { GR_SetMatrix(kTransformWorld, Matrix_Identity()); }, 1.0f},
+      {"stretched", [&] { GR_SetMatrix(kTransformWorld, scaled); }, 3.0f},
+      {"the view set again", [] { GR_SetMatrix(kTransformView, g_Transforms[kTransformView]); }, 3.0f},
+      {"the three at once", [] {
+         const Matrix4 id = Matrix_Identity();
+         GR_SetMatrices(&id, nullptr, nullptr);
+       }, 1.0f},
+      {"a rotation and a scale of 2", [] {
+         Matrix4 m = Matrix_Identity();
+         m.m[0] = m.m[5] = 0.0f;
+         m.m[1] = 2.0f;
+         m.m[4] = -2.0f;
+         GR_SetMatrix(kTransformWorld, m);
+       }, 2.0f},
+  };
+  for (const auto& s : steps) {
+    s.set();
+    EXPECT_FLOAT_EQ(GR_GetWorldScale(), s.scale) << s.step;
+    EXPECT_FLOAT_EQ(GR_GetWorldScale(), s.scale) << s.step << ", asked again";
+  }
 }
 
 TEST_F(DisplayTest, CameraViewSetsTheSwitchesOfTheFrameLoop) {
