@@ -262,6 +262,11 @@ bool RecordLines(ksl::Context& ksl, const ksl::Value& model, const std::string& 
   return true;
 }
 
+// text == "": a text is empty when its first character ends it; other kinds compare as values.
+bool IsEmptyText(const ksl::Value& text) {
+  return text.Kind() == KIND_STRING ? *text.Text() == '\0' : text == ksl::Value("");
+}
+
 // Tells a test's draw recorder of the text and the box it was laid out in: a box a line, so the
 // room beside a short line stays free for what is drawn there.
 void RecordDrawn(ksl::Context& ksl, const ksl::Value& model, const ksl::Value& x, const ksl::Value& y) {
@@ -288,7 +293,7 @@ void typeset::ModelCacheChanged() { ++g_modelCacheGeneration; }
 KV_SCRIPT(__get_model) {
   ksl::Scope e = ksl.self;
   const ksl::Value text = e[v_text];
-  if (e[v_flushed].Get().Truth() || text == ksl::Value("")) {
+  if (e[v_flushed].Get().Truth() || IsEmptyText(text)) {
     // Written when it changes only: an empty text asks for its model every frame.
     const ksl::Value null = ksl.global[v___typeset_null_model].Get();
     if (e[v_model].Get() != null || !e[v___model_generation].Get().IsUndefined()) {
@@ -358,22 +363,25 @@ KV_SCRIPT(__typeset_element_draw) {
   }
   ksl::Scope m(model.Object());
   const uint64_t effects = uint32_t(m[v_quad_effects].Get().Int());
-  if (m[v_uses_standard_font].Get().Truth()) {
+  // The program whose uniforms were set last stays set into the page's submit, which sets its
+  // records' programs (setting the one in force does nothing) and resets at its end: the reset
+  // and set again between, with nothing drawn, would flush an empty batch and switch twice.
+  const bool standard = m[v_uses_standard_font].Get().Truth(), msdf = m[v_uses_msdf_font].Get().Truth();
+  if (standard) {
     ksl.Call(f_shader_set, kTextShader);
     SetElementUniforms(ksl, kStandard, method, charMax, effects);
-    ksl.Call(f_shader_reset);
   }
-  if (m[v_uses_msdf_font].Get().Truth()) {
+  if (msdf) {
     ksl.Call(f_shader_set, kMsdfShader);
     SetElementUniforms(ksl, kMsdf, method, charMax, effects);
     SetMsdfUniforms(ksl);
-    ksl.Call(f_shader_reset);
   }
   // The null model draws nothing.
-  if (model != ksl.global[v___typeset_null_model].Get()) {
-    typeset::On(model, ksl_Script___typeset_model_draw, args[0], args[1], typeset::Self(ksl));
-    if (ksl::DrawRecording()) RecordDrawn(ksl, model, args[0], args[1]);
-  }
+  const bool drawn = model != ksl.global[v___typeset_null_model].Get();
+  if (drawn) typeset::On(model, ksl_Script___typeset_model_draw, args[0], args[1], typeset::Self(ksl));
+  // Else (or when the model was flushed and drew nothing) the program is reset here.
+  if (standard || msdf) ksl.Call(f_shader_reset);
+  if (drawn && ksl::DrawRecording()) RecordDrawn(ksl, model, args[0], args[1]);
   ksl.Call(ksl_Script___typeset_gc_collect);
   return ksl::Value();
 }

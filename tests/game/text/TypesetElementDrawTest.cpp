@@ -1,5 +1,6 @@
 // The element's settings (which make its model key dirty and which do not), its draw (the text
 // shader's uniforms, the frame gate, the shared model), its queries and the null element.
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -93,6 +94,31 @@ TEST_F(TypesetElementDraw, DrawSendsTheElementsUniformsInOrder) {
   ASSERT_GE(uniforms->calls.size(), 14u);
   EXPECT_EQ(uniforms->calls[6].values, std::vector<double>{16});
   EXPECT_EQ(uniforms->calls[13].name, "fTypewriterWindowArray");
+}
+
+// The text program the uniforms went to is the one in force at the page's submit, with no
+// switch between (the submit's own set finds it set); after the draw none is in force, whether
+// the element drew a page or nothing at all.
+TEST_F(TypesetElementDraw, TheTextProgramHoldsFromItsUniformsToTheSubmitAndIsResetAfter) {
+  for (const char* text : {"Hi", "[blink]Hi", ""}) {
+    const ksl::Value e = InFont(text, text);
+    recorder->calls.clear();
+    On(e, "draw", {10, 10});
+    EXPECT_EQ(CallBuiltin("shader_current", {}).Real(), -1) << "after drawing \"" << text << "\"";
+    const std::vector<std::string> names = recorder->Names();
+    const auto submit = std::find(names.begin(), names.end(), "vertex_submit");
+    if (*text == '\0') {
+      EXPECT_TRUE(names.empty()) << "an empty text sets no program";
+      continue;
+    }
+    ASSERT_NE(submit, names.end()) << text;
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names.front(), "shader_set") << text;
+    EXPECT_EQ(recorder->calls.front().numbers, std::vector<double>{1}) << text;
+    EXPECT_EQ(std::find(names.begin(), submit, "shader_reset"), submit) << text;
+    EXPECT_NE(std::find(submit, names.end(), "shader_reset"), names.end()) << text;
+  }
+  EXPECT_TRUE(TypesetErrors().empty());
 }
 
 // The text clock and the blink state reach the vertex program only for a model with a quad that
