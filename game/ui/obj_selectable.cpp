@@ -48,8 +48,8 @@ bool Eligible(ksl::Context& ksl) {
   auto& s = ksl.self;
   const int32_t object = s[v_object_index].Get().Int();
   bool eligible = true;
-  const bool barShown = Field(kObjControl, v_gp_bottom_bar_visible).Get().Truth();
   if (GamepadMode(ksl)) {
+    const bool barShown = Field(kObjControl, v_gp_bottom_bar_visible).Get().Truth();
     if (!(barShown && !Field(kObjMap, v_paused_by_transit).Get().Truth())) {
       if ((object == kObjBtn && s[v_type].Get() == ksl::Value(120)) || object == kObjHearts ||
           object == kObjStatusEffect) {
