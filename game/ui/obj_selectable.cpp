@@ -48,8 +48,8 @@ bool Eligible(ksl::Context& ksl) {
   auto& s = ksl.self;
   const int32_t object = s[v_object_index].Get().Int();
   bool eligible = true;
-  const bool barShown = Field(kObjControl, v_gp_bottom_bar_visible).Get().Truth();
   if (GamepadMode(ksl)) {
+    const bool barShown = Field(kObjControl, v_gp_bottom_bar_visible).Get().Truth();
     if (!(barShown && !Field(kObjMap, v_paused_by_transit).Get().Truth())) {
       if ((object == kObjBtn && s[v_type].Get() == ksl::Value(120)) || object == kObjHearts ||
           object == kObjStatusEffect) {
@@ -62,8 +62,9 @@ bool Eligible(ksl::Context& ksl) {
   if (object == kObjInvBtn && s[v_alignment].Get() == ksl::Value(1) && townWindow) {
     // Without a town the panel counts as not yet shown.
     if (!Exists(ksl, kObjTown) || Field(kObjTown, v_appear_time).Get() < ksl::Value(1)) eligible = false;
-  } else {
-    // An open window's close button keeps the pointer from what lies under it (not from itself).
+  } else if (eligible) {
+    // An open window's close button keeps the pointer from what lies under it (not from itself);
+    // the walk over the buttons can only take the pointer away, so an element already out skips it.
     const ksl::Value me = s[v_id].Get();
     ksl.With(kObjBtn, [&] {
       if (ksl.self[v_mouseover].Get().Truth() && ksl.self[v_type].Get() == ksl::Value(129) &&

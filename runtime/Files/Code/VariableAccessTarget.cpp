@@ -3,6 +3,7 @@
 
 #include "runtime/Files/Code/ArrayAccess.h"
 #include "runtime/Files/Code/CodeVariable.h"
+#include "runtime/Files/Code/CodeVariableBuiltIn.h"
 #include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Code/GCContextStack.h"
 #include "runtime/Files/Code/InstanceHooks.h"
@@ -32,6 +33,30 @@ KVObjectBase* FirstAlive(int32_t target, bool skipActivations) {
     return false;
   });
   return first;
+}
+
+// The first alive instance of an object, as FirstAlive finds it: the walk starts at the head of the
+// object's list, so a head that is alive is the answer without the walk (read by object number
+// hundreds of times a frame); any other head leaves it to the walk.
+KVObjectBase* FirstAliveOfObject(int32_t objectIndex) {
+  KVObjectBase* head = g_InstanceHooks.first(objectIndex, nullptr, nullptr);
+  if (head != nullptr && g_InstanceHooks.isAlive(head)) return head;
+  return FirstAlive(objectIndex, false);
+}
+
+// A read from one object. An own member that is set and holds no reference (so no array and no
+// property) is one whole copy, as the general read makes it; the rest takes that read.
+bool ReadFromObject(KVObjectBase* object, int32_t slot, int32_t arrayIndex, RValue* out, bool writeMode,
+                    bool grow) {
+  if (object != nullptr && arrayIndex == ARRAY_NO_INDEX &&
+      !(Variable_IsBuiltInId(slot) && object->objectKind == OBJECT_KIND_INSTANCE)) {
+    const RValue* cell = object->FindOwnMember(slot);
+    if (cell != nullptr && !RValue_IsRefKind(cell->kind) && RValue_Kind(cell) != KIND_UNSET) {
+      RValue_CopyWhole(out, cell);
+      return true;
+    }
+  }
+  return Variable_GetOnObject(object, slot, arrayIndex, out, writeMode, grow);
 }
 
 // Calls write(instance) for every alive instance the walk of `target` yields; the count.
@@ -109,7 +134,7 @@ bool ReadByTargetId(int32_t target, int32_t slot, int32_t arrayIndex, RValue* ou
   if (target >= INSTANCE_ID_BASE) {
     KVObjectBase* instance = g_InstanceHooks.findById(target);
     if (instance == nullptr || g_InstanceHooks.isGone(instance)) return true;
-    return Variable_GetOnObject(instance, slot, arrayIndex, out, writeMode, grow);
+    return ReadFromObject(instance, slot, arrayIndex, out, writeMode, grow);
   }
   if (IsObjectIndex(target)) return Variable_GetOnObjectIndex(target, slot, arrayIndex, out, writeMode, grow);
   return false;
@@ -154,9 +179,9 @@ bool Variable_GetOnTargetId(int32_t target, int32_t slot, int32_t arrayIndex, RV
 
 bool Variable_GetOnObjectIndex(int32_t objectIndex, int32_t slot, int32_t arrayIndex, RValue* out,
                                bool writeMode, bool grow) {
-  KVObjectBase* instance = FirstAlive(objectIndex, false);
+  KVObjectBase* instance = FirstAliveOfObject(objectIndex);
   if (instance == nullptr) return true;
-  return Variable_GetOnObject(instance, slot, arrayIndex, out, writeMode, grow);
+  return ReadFromObject(instance, slot, arrayIndex, out, writeMode, grow);
 }
 
 bool Variable_GetOnInstanceTarget(int32_t target, int32_t slot, int32_t arrayIndex, RValue* out) {
@@ -166,7 +191,7 @@ bool Variable_GetOnInstanceTarget(int32_t target, int32_t slot, int32_t arrayInd
     return instance != nullptr && Variable_GetOnObject(instance, slot, arrayIndex, out, false, false);
   }
   if (IsObjectIndex(target)) {
-    instance = FirstAlive(target, false);
+    instance = FirstAliveOfObject(target);
   } else if (target >= INSTANCE_ID_BASE) {
     instance = g_InstanceHooks.findById(target);
     if (instance != nullptr && g_InstanceHooks.isGone(instance)) instance = nullptr;
@@ -236,7 +261,7 @@ bool Variable_SetOnTargetIdChecked(int32_t target, int32_t slot, int32_t arrayIn
 KVObjectBase* Variable_FindTargetInstance(int32_t target) {
   KVObjectBase* instance = nullptr;
   if (IsObjectIndex(target)) {
-    instance = FirstAlive(target, false);
+    instance = FirstAliveOfObject(target);
   } else if (target >= 0) {
     instance = g_InstanceHooks.findById(target);
   }
@@ -287,7 +312,7 @@ bool Variable_GetOnTarget(const RValue* target, int32_t slot, int32_t arrayIndex
   } else {
     return Variable_GetOnTargetId(RValue_ToInt32(target), slot, arrayIndex, out, writeMode, grow);
   }
-  bool read = Variable_GetOnObject(object, slot, arrayIndex, out, writeMode, grow);
+  bool read = ReadFromObject(object, slot, arrayIndex, out, writeMode, grow);
   if (!read) ReportObjectReadFailure(slot, arrayIndex);
   return read;
 }

@@ -115,6 +115,25 @@ TEST_F(ButtonHover, FloorGenerationBlocksEveryHoverEvenWithADialogue) {
   EXPECT_TRUE(Truth(b, "mouseover"));
 }
 
+// On the map a hovered close button (type 129) keeps the pointer from a button under it, never
+// from itself, in whichever order the two step.
+TEST_F(ButtonHover, OnTheMapAHoveredCloseButtonKeepsThePointerFromWhatLiesUnderIt) {
+  run->EnterRoom(3);  // the map
+  CInstance* under = Button(-1, 100, 100);
+  CInstance* close = Button(129, 100, 100);
+  CInstance* over = Button(-1, 100, 100);
+  PointAt(105, 105);
+  run->Frames(2);
+  EXPECT_TRUE(Truth(close, "mouseover"));
+  EXPECT_FALSE(Truth(under, "mouseover")) << "stepping before the close button";
+  EXPECT_FALSE(Truth(over, "mouseover")) << "stepping after it";
+  Set(close, "visible", false);
+  run->Frames(2);
+  EXPECT_TRUE(Truth(under, "mouseover")) << "the close button hidden";
+  EXPECT_TRUE(Truth(over, "mouseover"));
+  EXPECT_TRUE(run->ScriptErrors().empty());
+}
+
 }  // namespace
 }  // namespace game_test
 

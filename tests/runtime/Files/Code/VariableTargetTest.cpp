@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "RegistryTestSupport.h"
@@ -82,6 +83,66 @@ TEST_F(VariableTargetTest, ReadsByTargetNumber) {
     if (c.kind == KIND_NUMBER) {
       EXPECT_EQ(out->real, c.hp) << c.target;
     }
+  }
+}
+
+// A read by object number takes the first alive instance of the walk, whichever the list's head
+// is: alive, destroyed, deactivated, or no head at all with an activation queued.
+TEST_F(VariableTargetTest, ReadsByObjectNumberTakeTheFirstAliveInstance) {
+  auto read = [&](int32_t target) {
+    Value out;
+    EXPECT_TRUE(Variable_GetOnTargetId(target, hp_, ARRAY_NO_INDEX, &out, false, false));
+    return RValue_Kind(&out) == KIND_NUMBER ? out->real : -1.0;
+  };
+  EXPECT_EQ(read(kEnemy), 2);
+  enemy_->instanceFlags |= INSTANCE_DESTROYED;
+  EXPECT_EQ(read(kEnemy), 3) << "past a destroyed head";
+  EXPECT_EQ(Variable_FindTargetInstance(kEnemy), boss_);
+  InstanceSeam_Deactivate(boss_);
+  EXPECT_EQ(read(kEnemy), -1) << "none alive";
+  EXPECT_EQ(read(kBoss), -1);
+  InstanceSeam_QueueActivation(boss_);
+  EXPECT_EQ(read(kBoss), 3) << "the queued activation";
+  enemy_->instanceFlags &= ~INSTANCE_DESTROYED;
+  EXPECT_EQ(read(kEnemy), 2) << "the head alive again";
+  // Changed from another object this step: met on the object-change list.
+  CInstance* late = Make(100004, kPlayer, 4);
+  InstanceSeam_QueueObjectChange(late, kEmpty);
+  EXPECT_EQ(read(kEmpty), 4);
+}
+
+// What a read by number or reference copies, next to what the general read of the object gives:
+// a plain number, text, an array and its element, and a member never set.
+TEST_F(VariableTargetTest, ReadsByNumberAnswerAsTheObjectsOwnRead) {
+  const int32_t name = Variable_GetSlotForName("name"), list = Variable_GetSlotForName("list");
+  const int32_t never = Variable_GetSlotForName("never");
+  Value text = value_test::String("orc");
+  Variable_SetOnObject(enemy_, name, ARRAY_NO_INDEX, &text);
+  Value array = value_test::NewArray();
+  Variable_SetOnObject(enemy_, list, ARRAY_NO_INDEX, &array);
+  Value seven = Number(7);
+  Variable_SetOnObject(enemy_, list, 1, &seven);
+  Value enemyRef = value_test::Ref(100002);
+  // The same kind holding the same number, text or array.
+  auto Same = [](const Value& a, const Value& b) {
+    if (RValue_Kind(&a.v) != RValue_Kind(&b.v)) return false;
+    if (RValue_Kind(&a.v) == KIND_STRING) return value_test::TextOf(&a.v) == value_test::TextOf(&b.v);
+    return std::memcmp(&a.v, &b.v, sizeof(double)) == 0;
+  };
+  struct Case {
+    int32_t slot, index;
+  } cases[] = {{hp_, ARRAY_NO_INDEX}, {name, ARRAY_NO_INDEX}, {list, ARRAY_NO_INDEX}, {list, 1}, {never, ARRAY_NO_INDEX}};
+  for (const Case& c : cases) {
+    Value own;
+    const bool ownRead = Variable_GetOnObject(enemy_, c.slot, c.index, &own, false, false);
+    for (int32_t target : {kEnemy, 100002}) {
+      Value out;
+      EXPECT_EQ(Variable_GetOnTargetId(target, c.slot, c.index, &out, false, false), ownRead) << target;
+      EXPECT_TRUE(Same(out, own)) << target << " " << c.slot;
+    }
+    Value out;
+    EXPECT_EQ(Variable_GetOnTarget(&enemyRef, c.slot, c.index, &out, false, false), ownRead);
+    EXPECT_TRUE(Same(out, own)) << c.slot;
   }
 }
 
