@@ -2,6 +2,7 @@
 // place, a used one with a black shading copy over it; the hero figure first lays its room's
 // quest picture, then its follower, and faces the pointer.
 #include "game/map/structures/StructurePicture.h"
+#include "runtime/Files/Code/KSLGraphics.h"
 
 KV_VARIABLE(x);
 KV_VARIABLE(y);
@@ -13,6 +14,22 @@ KV_FUNCTION(draw_sprite_ext);
 
 using ksl::Value;
 using namespace map_structures;
+
+namespace {
+
+// draw_sprite_ext(sprite, frame, x, y, xscale, 1, 0, colour, alpha): a sprite, frame and place
+// that are plain numbers, the frame not below 0, are drawn without the built-in's call (the same
+// draw); anything else by it.
+void DrawPicture(ksl::Context& ksl, const Value& sprite, const Value& frame, const Value& x, const Value& y,
+                 double xScale, int32_t colour, double alpha) {
+  if (sprite.IsNumber() && frame.IsNumber() && frame.Real() >= 0 && x.IsNumber() && y.IsNumber()) {
+    ksl::DrawSpriteExt(ksl, sprite.Int(), frame.Real(), x.Real(), y.Real(), xScale, 1, 0, uint32_t(colour), alpha);
+  } else {
+    ksl.Call(f_draw_sprite_ext, sprite, frame, x, y, xScale, 1, 0, colour, alpha);
+  }
+}
+
+}  // namespace
 
 KV_OBJECT_EVENT(obj_map_interactable, Draw, 0) {
   auto& self = ksl.self;
@@ -30,8 +47,8 @@ KV_OBJECT_EVENT(obj_map_interactable, Draw, 0) {
     DrawFollower(ksl, p);
     if (figure) TurnToCursor(ksl, p);
     const Value px = self[v_x].Get() + Value(p.dx), py = self[v_y].Get() + Value(p.dy);
-    ksl.Call(f_draw_sprite_ext, p.sprite, p.frame, px, py, p.xScale, 1, 0, 16777215, 1);
-    if (p.shadeAlpha > 0) ksl.Call(f_draw_sprite_ext, p.shade, p.frame, px, py, p.xScale, 1, 0, 0, p.shadeAlpha);
+    DrawPicture(ksl, p.sprite, p.frame, px, py, p.xScale, 16777215, 1);
+    if (p.shadeAlpha > 0) DrawPicture(ksl, p.shade, p.frame, px, py, p.xScale, 0, p.shadeAlpha);
   }
   if (fleet && self[v_teleporting].Get().Truth()) ksl.Call(f_draw_sprite, kFleetFlash, p.frame, self[v_x].Get(), self[v_y].Get());
 }

@@ -1,6 +1,12 @@
 // The instances under a point for compiled game code (KSLRuntime.h): distance_to_point(x, y) == 0
 // without the built-in call, and an object's instances under a point without a with's gathering.
+#include <cmath>
+#include <limits>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "runtime/Files/Code/ArgumentReaders.h"
 #include "runtime/Files/Code/KSLRuntime.h"
@@ -23,8 +29,7 @@ bool IsZero(const RValue* distance) {
 }
 
 // A point farther out than twice the compare epsilon on one axis is farther than the epsilon from
-// the box (the distance is at least that axis's): no distance to take. Inlined: the walk of an
-// object's list asks it of every instance, with the point and the margin taken once for the walk.
+// the box (the distance is at least that axis's): no distance to take.
 [[gnu::always_inline]] inline bool FarFromCurrentBox(const CInstance* instance, double px, double py, double margin) {
   return instance->bboxLeft - px > margin || px - instance->bboxRight > margin || instance->bboxTop - py > margin ||
          py - instance->bboxBottom > margin;
@@ -32,15 +37,50 @@ bool IsZero(const RValue* distance) {
 
 double FarMargin() { return 2.0 * g_CompareEpsilon; }
 
+float RoundedUp(double value) {
+  const float f = static_cast<float>(value);
+  return static_cast<double>(f) < value ? std::nextafter(f, std::numeric_limits<float>::infinity()) : f;
+}
+
+float RoundedDown(double value) {
+  const float f = static_cast<float>(value);
+  return static_cast<double>(f) > value ? std::nextafter(f, -std::numeric_limits<float>::infinity()) : f;
+}
+
+// The walk's first test of a box, taken for every instance of the object: float edges against
+// float bounds twice the far margin out from the point, rounded outwards, so that every box it
+// turns away FarFromCurrentBox turns away too (a NaN edge or coordinate is never turned away).
+// Held as {high x, high y, -low x, -low y}: the box's {left, top, -right, -bottom} greater in one
+// lane is a box past the point on that side.
+struct PointReach {
+  alignas(16) float bound[4];
+
+  PointReach(float x, float y, double margin)
+      : bound{RoundedUp(double(x) + 2 * margin), RoundedUp(double(y) + 2 * margin), -RoundedDown(double(x) - 2 * margin),
+              -RoundedDown(double(y) - 2 * margin)} {}
+
+  // The box's four edges are the instance's four consecutive floats, left, top, right, bottom.
+  [[gnu::always_inline]] bool Beyond(const CInstance* instance) const {
+#if defined(__SSE2__)
+    const __m128 box = _mm_loadu_ps(&instance->bboxLeft);
+    const __m128 flip = _mm_castsi128_ps(_mm_set_epi32(INT32_MIN, INT32_MIN, 0, 0));
+    return _mm_movemask_ps(_mm_cmpgt_ps(_mm_xor_ps(box, flip), _mm_load_ps(bound))) != 0;
+#else
+    return (instance->bboxLeft > bound[0]) | (instance->bboxTop > bound[1]) | (-instance->bboxRight > bound[2]) |
+           (-instance->bboxBottom > bound[3]);
+#endif
+  }
+};
+
 // The walk's test of one instance: alive, near the point, and at distance 0 from its box (made
 // current first). One test of the flags passes the common instance, alive with a current box.
-[[gnu::always_inline]] inline bool HoldsPoint(CInstance* instance, float x, float y, double margin) {
+[[gnu::always_inline]] inline bool HoldsPoint(CInstance* instance, const PointReach& reach, float x, float y) {
   const uint32_t flags = instance->instanceFlags;
   if ((flags & (INSTANCE_NOT_ALIVE | INSTANCE_BBOX_STALE)) != 0) {
     if ((flags & INSTANCE_NOT_ALIVE) != 0) return false;
     instance->Compute_BoundingBox(true);
   }
-  return !FarFromCurrentBox(instance, x, y, margin) && ksl::BoxHoldsPoint(instance, x, y);
+  return !reach.Beyond(instance) && ksl::BoxHoldsPoint(instance, x, y);
 }
 
 }  // namespace
@@ -68,11 +108,11 @@ int32_t ksl::InstancesAtPoint(int32_t object, float x, float y, KVObjectBase** i
   CInstance* const* items = order.data();
   const auto end = static_cast<ptrdiff_t>(order.size());
   constexpr ptrdiff_t kAhead = 6;
-  const double margin = FarMargin();
+  const PointReach reach(x, y, FarMargin());
   int32_t count = 0;
   // False once a hit finds `into` full.
   auto take = [&](CInstance* instance) {
-    if (!HoldsPoint(instance, x, y, margin)) return true;
+    if (!HoldsPoint(instance, reach, x, y)) return true;
     if (count == room) return false;
     into[count++] = instance;
     return true;

@@ -383,6 +383,25 @@ TEST_F(GameCollisionBuiltinsTest, AReadingWithAtAPointVisitsWhatTheWithVisits) {
   made[3]->Deactivate();
   compare("a deactivation queued");
   Instance_ActivationChangeList().Clear();
+  // The walk turns a box away before the distance only where the point lies past it by more than
+  // the epsilon, on each of its four sides: under any epsilon it finds what the built-in finds.
+  const double saved = g_CompareEpsilon;
+  for (double epsilon : {0.0, 0.00001, 0.75, 3.0}) {
+    g_CompareEpsilon = epsilon;
+    for (double x : {-3.5, -0.5, -0.00001, 0.0, 8.0, 16.0, 16.6, 19.2}) {
+      for (double y : {-3.5, -0.00001, 4.0, 16.0, 16.00001, 18.5}) {
+        SCOPED_TRACE(testing::Message() << x << ", " << y << " under epsilon " << epsilon);
+        std::vector<KVObjectBase*> reading, byBuiltIn;
+        ksl.WithAtPointReading(kDie, ksl::Value(x), ksl::Value(y), [&] { reading.push_back(ksl.self.Object()); });
+        ksl.With(ksl::Value(kDie), [&] {
+          const Value distance = Call(F_DistanceToPoint, ksl.self.Object(), {Number(x), Number(y)});
+          if (ksl::Value(distance.v.real) == ksl::Value(0)) byBuiltIn.push_back(ksl.self.Object());
+        });
+        EXPECT_EQ(reading, byBuiltIn);
+      }
+    }
+  }
+  g_CompareEpsilon = saved;
   // A body that throws leaves self and other as they were.
   EXPECT_THROW(ksl.WithAtPointReading(kDie, ksl::Value(8), ksl::Value(8), [] { throw 1; }), int);
   EXPECT_EQ(ksl.self.Object(), caller);
