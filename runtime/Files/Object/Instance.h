@@ -304,6 +304,7 @@ class CInstance : public InstanceHead {
   float animationSpeedFactor = 1.0f;
   float xstart = 0;
   float ystart = 0;
+  // Four consecutive floats in this order: the point walk loads them as one (KSLInstances.cpp).
   float bboxLeft = 0;
   float bboxTop = 0;
   float bboxRight = 0;
