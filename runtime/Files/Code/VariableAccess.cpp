@@ -101,6 +101,12 @@ bool Variable_GetOnObject(KVObjectBase* object, int32_t slot, int32_t arrayIndex
   }
   KVObjectBase* owner = object;
   RValue* member = FindSetMember(object, slot);
+  // An own member that holds no reference (so no array and no property): one whole copy, with no
+  // owner to record.
+  if (member != nullptr && arrayIndex == ARRAY_NO_INDEX && !RValue_IsRefKind(member->kind)) {
+    RValue_CopyWhole(out, member);
+    return true;
+  }
   if (member == nullptr) member = FindInPrototypes(object, slot, &owner);
   if (member == nullptr) {
     if (!writeMode) return false;

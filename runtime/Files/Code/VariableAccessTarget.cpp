@@ -3,7 +3,6 @@
 
 #include "runtime/Files/Code/ArrayAccess.h"
 #include "runtime/Files/Code/CodeVariable.h"
-#include "runtime/Files/Code/CodeVariableBuiltIn.h"
 #include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Code/GCContextStack.h"
 #include "runtime/Files/Code/InstanceHooks.h"
@@ -42,21 +41,6 @@ KVObjectBase* FirstAliveOfObject(int32_t objectIndex) {
   KVObjectBase* head = g_InstanceHooks.first(objectIndex, nullptr, nullptr);
   if (head != nullptr && g_InstanceHooks.isAlive(head)) return head;
   return FirstAlive(objectIndex, false);
-}
-
-// A read from one object. An own member that is set and holds no reference (so no array and no
-// property) is one whole copy, as the general read makes it; the rest takes that read.
-bool ReadFromObject(KVObjectBase* object, int32_t slot, int32_t arrayIndex, RValue* out, bool writeMode,
-                    bool grow) {
-  if (object != nullptr && arrayIndex == ARRAY_NO_INDEX &&
-      !(Variable_IsBuiltInId(slot) && object->objectKind == OBJECT_KIND_INSTANCE)) {
-    const RValue* cell = object->FindOwnMember(slot);
-    if (cell != nullptr && !RValue_IsRefKind(cell->kind) && RValue_Kind(cell) != KIND_UNSET) {
-      RValue_CopyWhole(out, cell);
-      return true;
-    }
-  }
-  return Variable_GetOnObject(object, slot, arrayIndex, out, writeMode, grow);
 }
 
 // Calls write(instance) for every alive instance the walk of `target` yields; the count.
@@ -134,7 +118,7 @@ bool ReadByTargetId(int32_t target, int32_t slot, int32_t arrayIndex, RValue* ou
   if (target >= INSTANCE_ID_BASE) {
     KVObjectBase* instance = g_InstanceHooks.findById(target);
     if (instance == nullptr || g_InstanceHooks.isGone(instance)) return true;
-    return ReadFromObject(instance, slot, arrayIndex, out, writeMode, grow);
+    return Variable_GetOnObject(instance, slot, arrayIndex, out, writeMode, grow);
   }
   if (IsObjectIndex(target)) return Variable_GetOnObjectIndex(target, slot, arrayIndex, out, writeMode, grow);
   return false;
@@ -181,7 +165,7 @@ bool Variable_GetOnObjectIndex(int32_t objectIndex, int32_t slot, int32_t arrayI
                                bool writeMode, bool grow) {
   KVObjectBase* instance = FirstAliveOfObject(objectIndex);
   if (instance == nullptr) return true;
-  return ReadFromObject(instance, slot, arrayIndex, out, writeMode, grow);
+  return Variable_GetOnObject(instance, slot, arrayIndex, out, writeMode, grow);
 }
 
 bool Variable_GetOnInstanceTarget(int32_t target, int32_t slot, int32_t arrayIndex, RValue* out) {
@@ -312,7 +296,7 @@ bool Variable_GetOnTarget(const RValue* target, int32_t slot, int32_t arrayIndex
   } else {
     return Variable_GetOnTargetId(RValue_ToInt32(target), slot, arrayIndex, out, writeMode, grow);
   }
-  bool read = ReadFromObject(object, slot, arrayIndex, out, writeMode, grow);
+  bool read = Variable_GetOnObject(object, slot, arrayIndex, out, writeMode, grow);
   if (!read) ReportObjectReadFailure(slot, arrayIndex);
   return read;
 }
