@@ -16,7 +16,8 @@
 // keeps no draw record (the harness's, for the roads' checks; KV_BENCH_RECORD=1: kept), and the
 // screen's picture is kept before it.
 // The argument: 1 draws changed frames in part (as the game does), 0 whole, side by side.
-// Measure pinned (taskset) and give the load; llvmpipe's threads follow LP_NUM_THREADS.
+// Measure pinned (taskset) or on the whole machine, and give the load; llvmpipe's threads follow
+// LP_NUM_THREADS, else the game's choice for the display (host/gpu/GpuRasteriserThreads.h).
 // KV_BENCH_TRACE set: each screen's span on the monotonic clock and its frame count go to stderr,
 // and its costliest 1% of frames with their spans (to cut a profile). Under `valgrind --tool=callgrind --instr-atstart=no` each screen's frames
 // alone are counted, one dump each (the road to them runs uninstrumented).

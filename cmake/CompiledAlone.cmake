@@ -417,7 +417,6 @@ set(KV_CHECKED_BATCHES
   1d9ae9b2446b
   1dfd8a289c2f
   1e28af64bfb5
-  1e33685f2e90
   1f06c490d82a
   1f53dafb49f3
   20a3a0a7f5cc
@@ -524,6 +523,7 @@ set(KV_CHECKED_BATCHES
   67e6fb4df8a8
   67ea1f8b5218
   6836ba82cadc
+  699a242c3cae
   6aa45e1d9948
   6ae32ac176ff
   6f0206c5fe27
@@ -573,6 +573,7 @@ set(KV_CHECKED_BATCHES
   997bc7378492
   9a690206fc1b
   9a8955f1d480
+  9ba1806af60c
   9c61aeba5eeb
   9eb9f7d8e095
   9f3cf8934339
@@ -595,7 +596,6 @@ set(KV_CHECKED_BATCHES
   aa0ca8391f51
   aa16bf1e7ec1
   aa20b50037c3
-  ac2fcc1fe73f
   acd8870a8fe9
   ad7b44821a2e
   ae8db85ff9fc
@@ -621,6 +621,7 @@ set(KV_CHECKED_BATCHES
   bb6e0c74dffa
   bb9eb62b84f7
   bc74e4ec7d47
+  bc7b41bfbb0e
   bd278a074925
   c0b549eaedd7
   c0e4351b9099

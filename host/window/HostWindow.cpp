@@ -1,12 +1,14 @@
 #include "host/window/HostWindow.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "host/gpu/GpuRasteriserThreads.h"
 #include "host/window/WindowInternal.h"
 #include "host/window/WindowMessages.h"
 
@@ -64,6 +66,17 @@ bool DisplayServerNamed() {
   return false;
 }
 
+// The largest display's size in pixels: a window may go full screen on any of them.
+void LargestDisplay(int* width, int* height) {
+  *width = *height = 0;
+  for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(i, &mode) != 0 || int64_t(mode.w) * mode.h <= int64_t(*width) * *height) continue;
+    *width = mode.w;
+    *height = mode.h;
+  }
+}
+
 bool IsDisplaylessDriver(const char* name) {
   return !name || std::strcmp(name, "dummy") == 0 || std::strcmp(name, "offscreen") == 0;
 }
@@ -103,6 +116,10 @@ bool VideoInit(VideoDriver driver) {
   if (!opened) return false;
   g_VideoOpen = true;
   g_HasDisplay = !IsDisplaylessDriver(SDL_GetCurrentVideoDriver());
+  // Before the first window's context starts the rasteriser.
+  int width = 0, height = 0;
+  LargestDisplay(&width, &height);
+  gpu::ChooseSoftwareRasteriserThreads(width, height);
   g_VideoThread = std::this_thread::get_id();
   return true;
 }

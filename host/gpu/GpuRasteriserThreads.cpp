@@ -1,0 +1,42 @@
+// The software rasteriser's thread count (GpuRasteriserThreads.h).
+#include "host/gpu/GpuRasteriserThreads.h"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+namespace host::gpu {
+
+namespace {
+
+// The texels one thread keeps at 60 frames a second with room to spare: full screen at 1920 x
+// 1080 the busiest screens' slowest frames take it some 9 ms, and three threads cost more.
+constexpr int64_t kTexelsAThread = 1920 * 1080;
+
+int CoresOfThisProcess() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+  return std::max(1, CPU_COUNT(&set));
+}
+
+}  // namespace
+
+int SoftwareRasteriserThreads(int displayWidth, int displayHeight, int cores) {
+  if (cores <= 1) return 0;
+  const int64_t texels = int64_t(std::max(0, displayWidth)) * std::max(0, displayHeight);
+  const int64_t wanted = (texels + kTexelsAThread - 1) / kTexelsAThread;
+  return int(std::clamp<int64_t>(wanted, 1, cores));
+}
+
+void ChooseSoftwareRasteriserThreads(int largestDisplayWidth, int largestDisplayHeight) {
+  const char* set = std::getenv("LP_NUM_THREADS");
+  if (set && *set) return;
+  const int threads = SoftwareRasteriserThreads(largestDisplayWidth, largestDisplayHeight, CoresOfThisProcess());
+  setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
+}
+
+}  // namespace host::gpu
