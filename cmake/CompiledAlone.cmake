@@ -561,6 +561,7 @@ set(KV_CHECKED_BATCHES
   8ec8f649fe25
   8eda088ab7f5
   8f321da9cb22
+  8f93553c2904
   9087c1359697
   92f0404037b5
   92fbbb673242
@@ -621,7 +622,6 @@ set(KV_CHECKED_BATCHES
   bb6e0c74dffa
   bb9eb62b84f7
   bc74e4ec7d47
-  bc7b41bfbb0e
   bd278a074925
   c0b549eaedd7
   c0e4351b9099

@@ -5,8 +5,9 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
+
+#include "host/HostEnv.h"
 
 namespace host::gpu {
 
@@ -33,10 +34,9 @@ int SoftwareRasteriserThreads(int displayWidth, int displayHeight, int cores) {
 }
 
 void ChooseSoftwareRasteriserThreads(int largestDisplayWidth, int largestDisplayHeight) {
-  const char* set = std::getenv("LP_NUM_THREADS");
-  if (set && *set) return;
+  if (GetEnv("LP_NUM_THREADS")) return;
   const int threads = SoftwareRasteriserThreads(largestDisplayWidth, largestDisplayHeight, CoresOfThisProcess());
-  setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
+  SetOwnEnvDefault("LP_NUM_THREADS", std::to_string(threads).c_str());
 }
 
 }  // namespace host::gpu

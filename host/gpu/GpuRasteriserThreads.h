@@ -11,8 +11,8 @@ namespace host::gpu {
 int SoftwareRasteriserThreads(int displayWidth, int displayHeight, int cores);
 
 // Sets the rasteriser's thread count (LP_NUM_THREADS) for the displays the video system has,
-// unless the environment already names one. Call before anything else runs beside the main
-// thread: it sets the environment.
+// unless the environment already holds one; programs the game starts do not inherit it. Call
+// before anything else runs beside the main thread: it sets the environment.
 void ChooseSoftwareRasteriserThreads(int largestDisplayWidth, int largestDisplayHeight);
 
 }  // namespace host::gpu

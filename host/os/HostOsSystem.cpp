@@ -11,11 +11,11 @@
 #include <cerrno>
 #include <cstring>
 #include <thread>
+#include <vector>
 
+#include "host/HostEnv.h"
 #include "host/HostThread.h"
 #include "host/os/HostOs.h"
-
-extern char** environ;
 
 namespace host {
 
@@ -73,7 +73,9 @@ bool SpawnDetached(const char* const* argv) {
   if (argv == nullptr || argv[0] == nullptr) return false;
   pid_t child = 0;
   // posix_spawnp reports a program that cannot be run as an error, so success means started.
-  if (posix_spawnp(&child, argv[0], nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0)
+  // The started program gets the environment as the user gave it, not the game's own settings.
+  std::vector<char*> environment = EnvironmentForChildren();
+  if (posix_spawnp(&child, argv[0], nullptr, nullptr, const_cast<char* const*>(argv), environment.data()) != 0)
     return false;
   // A reaper thread waits for the child so that it leaves no zombie behind.
   std::thread([child] {

@@ -2,10 +2,14 @@
 // texts, and the machine-id file.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
 
+#include "host/HostEnv.h"
 #include "host/os/HostOs.h"
 
 namespace fs = std::filesystem;
@@ -75,5 +79,28 @@ TEST(HostOsTest, TheMachineIdIsTheFilesFirstLine) {
   EXPECT_FALSE(host::ReadMachineId((dir / "empty").c_str(), id, sizeof id));
   EXPECT_FALSE(host::ReadMachineId((dir / "missing").c_str(), id, sizeof id));
   EXPECT_STREQ(id, "");
+  fs::remove_all(dir);
+}
+
+// A started program sees the user's environment, not the variables the process set for its own
+// libraries (the rasteriser's thread count).
+TEST(HostOsTest, AStartedProgramGetsTheEnvironmentWithoutTheProcesssOwnSettings) {
+  const fs::path dir = fs::temp_directory_path() / ("kv_host_spawn_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  const fs::path out = dir / "env";
+  unsetenv("KV_TEST_SPAWN_OWN");
+  setenv("KV_TEST_SPAWN_USERS", "kept", 1);
+  host::SetOwnEnvDefault("KV_TEST_SPAWN_OWN", "1");
+  const std::string path = out.string();
+  const char* argv[] = {"sh", "-c", "env > \"$0.part\" && mv \"$0.part\" \"$0\"", path.c_str(), nullptr};
+  ASSERT_TRUE(host::SpawnDetached(argv));
+  // The child is reaped on a thread of its own: its file, whole once moved into place, tells it ran.
+  for (int i = 0; i < 500 && !fs::exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::ifstream file(out);
+  const std::string seen((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_NE(seen.find("KV_TEST_SPAWN_USERS=kept\n"), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("KV_TEST_SPAWN_OWN="), std::string::npos) << seen;
+  unsetenv("KV_TEST_SPAWN_USERS");
+  unsetenv("KV_TEST_SPAWN_OWN");
   fs::remove_all(dir);
 }
