@@ -21,13 +21,27 @@ uint64_t Mix(uint64_t h, uint64_t v) {
   return h ^ (h >> 31);
 }
 
+uint64_t Word(const uint8_t* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+
+// Four chains take eight bytes each a step, so their multiplies overlap (a record's vertex bytes
+// are most of what a look hashes); the chains are mixed into one in their order at the end.
 uint64_t HashBytes(const uint8_t* p, size_t size) {
   uint64_t h = size;
-  for (; size >= 8; p += 8, size -= 8) {
-    uint64_t v;
-    std::memcpy(&v, p, 8);
-    h = Mix(h, v);
+  if (size >= 32) {
+    uint64_t b = size ^ 0x243F6A8885A308D3ull, c = size ^ 0x13198A2E03707344ull, d = size ^ 0xA4093822299F31D0ull;
+    for (; size >= 32; p += 32, size -= 32) {
+      h = Mix(h, Word(p));
+      b = Mix(b, Word(p + 8));
+      c = Mix(c, Word(p + 16));
+      d = Mix(d, Word(p + 24));
+    }
+    h = Mix(Mix(Mix(h, b), c), d);
   }
+  for (; size >= 8; p += 8, size -= 8) h = Mix(h, Word(p));
   uint64_t tail = 0;
   std::memcpy(&tail, p, size);
   return Mix(h, tail);
