@@ -13,9 +13,10 @@ namespace host::gpu {
 
 namespace {
 
-// The texels one thread keeps at 60 frames a second with room to spare: full screen at 1920 x
-// 1080 the busiest screens' slowest frames take it some 9 ms, and three threads cost more.
-constexpr int64_t kTexelsAThread = 1920 * 1080;
+// A thread for each 1280 x 360 texels, two at least: in a 960 x 540 window an active battle's
+// costliest frames take the rasteriser some 21 ms of work, which two threads finish within a
+// frame (13 ms on the wall; 23 to 27 with one).
+constexpr int64_t kTexelsAThread = 1280 * 360;
 
 int CoresOfThisProcess() {
   cpu_set_t set;
@@ -30,7 +31,7 @@ int SoftwareRasteriserThreads(int displayWidth, int displayHeight, int cores) {
   if (cores <= 1) return 0;
   const int64_t texels = int64_t(std::max(0, displayWidth)) * std::max(0, displayHeight);
   const int64_t wanted = (texels + kTexelsAThread - 1) / kTexelsAThread;
-  return int(std::clamp<int64_t>(wanted, 1, cores));
+  return int(std::clamp<int64_t>(wanted, 2, cores));
 }
 
 void ChooseSoftwareRasteriserThreads(int largestDisplayWidth, int largestDisplayHeight) {

@@ -6,8 +6,8 @@
 
 namespace host::gpu {
 
-// One thread for each 1920 x 1080 texels of the display (a part counts whole), at most `cores`;
-// none beside the caller's own on a machine of one core.
+// One thread for each 1280 x 360 texels of the display (a part counts whole), at least two and
+// at most `cores`; none beside the caller's own on a machine of one core.
 int SoftwareRasteriserThreads(int displayWidth, int displayHeight, int cores);
 
 // Sets the rasteriser's thread count (LP_NUM_THREADS) for the displays the video system has,

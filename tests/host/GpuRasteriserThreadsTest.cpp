@@ -1,4 +1,4 @@
-// The software rasteriser's thread count: one for each 1920 x 1080 of the largest display, kept
+// The software rasteriser's thread count: one for each 1280 x 360 of the largest display, kept
 // within the cores, and whatever the environment names left as it is.
 #include "host/gpu/GpuRasteriserThreads.h"
 
@@ -10,21 +10,21 @@
 
 namespace {
 
-TEST(RasteriserThreads, OneForEach1920By1080OfTheDisplayWithinTheCores) {
+TEST(RasteriserThreads, OneForEach1280By360OfTheDisplayWithinTheCores) {
   struct Case {
     int width, height, cores, threads;
   };
   const Case cases[] = {
-      {1280, 720, 15, 1},   //
-      {1920, 1080, 15, 1},  // exactly one thread's share
-      {1921, 1080, 15, 2},  // a part of a share counts whole
-      {2560, 1440, 15, 2},  //
-      {3840, 2160, 15, 4},  //
-      {5120, 2880, 15, 8},  //
-      {5120, 2880, 4, 4},   // never more than the cores
-      {3840, 2160, 2, 2},   //
+      {960, 540, 15, 2},    // two at least
+      {1280, 720, 15, 2},   // exactly two shares
+      {1281, 720, 15, 3},   // a part of a share counts whole
+      {1920, 1080, 15, 5},  //
+      {2560, 1440, 15, 8},  //
+      {3840, 2160, 15, 15}, // never more than the cores
+      {1280, 720, 2, 2},    //
+      {3840, 2160, 4, 4},   //
       {3840, 2160, 1, 0},   // one core: drawn on the caller's thread
-      {0, 0, 8, 1},         // no display known
+      {0, 0, 8, 2},         // no display known
   };
   for (const Case& c : cases) {
     EXPECT_EQ(host::gpu::SoftwareRasteriserThreads(c.width, c.height, c.cores), c.threads)
@@ -59,8 +59,8 @@ TEST_F(RasteriserThreadsEnvironment, UnnamedItIsSetForTheDisplay) {
   host::gpu::ChooseSoftwareRasteriserThreads(1280, 720);
   const char* set = std::getenv("LP_NUM_THREADS");
   ASSERT_NE(set, nullptr);
-  // One thread, or none where the test runs on a single core.
-  EXPECT_TRUE(std::string(set) == "1" || std::string(set) == "0") << set;
+  // Two threads, or none where the test runs on a single core.
+  EXPECT_TRUE(std::string(set) == "2" || std::string(set) == "0") << set;
 }
 
 }  // namespace
