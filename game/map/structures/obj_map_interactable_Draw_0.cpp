@@ -17,12 +17,11 @@ using namespace map_structures;
 
 namespace {
 
-// draw_sprite_ext(sprite, frame, x, y, xscale, 1, 0, colour, alpha): a sprite, frame and place
-// that are plain numbers, the frame not below 0, are drawn without the built-in's call (the same
-// draw); anything else by it.
+// draw_sprite_ext(sprite, frame, x, y, xscale, 1, 0, colour, alpha), without the built-in's call
+// where it can be (the place is the structure's, always a number).
 void DrawPicture(ksl::Context& ksl, const Value& sprite, const Value& frame, const Value& x, const Value& y,
                  double xScale, int32_t colour, double alpha) {
-  if (sprite.IsNumber() && frame.IsNumber() && frame.Real() >= 0 && x.IsNumber() && y.IsNumber()) {
+  if (ksl::PlainSpriteFrame(sprite, frame)) {
     ksl::DrawSpriteExt(ksl, sprite.Int(), frame.Real(), x.Real(), y.Real(), xScale, 1, 0, uint32_t(colour), alpha);
   } else {
     ksl.Call(f_draw_sprite_ext, sprite, frame, x, y, xScale, 1, 0, colour, alpha);

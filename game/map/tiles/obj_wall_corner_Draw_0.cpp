@@ -20,10 +20,9 @@ KV_OBJECT_EVENT(obj_wall_corner, Draw, 0) {
   const ksl::Value x = self[v_x].Get(), y = self[v_y].Get();
   const ksl::Value spr = self[v_spr].Get(), tile = self[v_tile].Get();
   if (spr != ksl::Value(-1)) {
-    // Some 270 corners a frame on the map: a sprite and a frame that are plain numbers, the frame
-    // not below 0, are drawn without the built-in's call (the same draw); anything else by it.
+    // Some 270 corners a frame on the map: drawn without the built-in's call where they can be.
     const ksl::Value img = self[v_img].Get();
-    if (spr.IsNumber() && img.IsNumber() && img.Real() >= 0) {
+    if (ksl::PlainSpriteFrame(spr, img)) {
       ksl::DrawSprite(ksl, spr.Int(), img.Real(), x.Real(), y.Real());
     } else {
       ksl.Call(f_draw_sprite, spr, img, x, y);

@@ -11,6 +11,12 @@
 namespace ksl {
 
 void DrawSelf(const Context& ksl);
+// Whether a draw_sprite or draw_sprite_ext of this sprite and frame may take the fast paths below
+// (the same draw): both plain numbers and the frame not below 0, which asks the built-in for the
+// instance's own image.
+inline bool PlainSpriteFrame(const Value& sprite, const Value& frame) {
+  return sprite.IsNumber() && frame.IsNumber() && frame.Real() >= 0;
+}
 void DrawSprite(const Context& ksl, int32_t sprite, double subimg, double x, double y);
 void DrawSpriteExt(const Context& ksl, int32_t sprite, double subimg, double x, double y, double xscale,
                    double yscale, double angle, uint32_t colour, double alpha);
