@@ -36,26 +36,30 @@ CarriedTarget* Find(FrameRecorder* r, const Object* texture) {
 
 }  // namespace
 
-void ReadBackTexelsWithin(DeviceContext* c, Texture2D* t, const Rect* rects, uint32_t count,
-                          std::vector<uint8_t>* texels) {
-  PaySurfaceDebts(c, t);
+void ReadTexelsInto(Texture2D* t, const Rect* rects, uint32_t count, uint8_t* texels, size_t pitch,
+                    uint32_t format) {
   const GLint w = GLint(t->desc.width), h = GLint(t->desc.height);
-  texels->resize(size_t(w) * size_t(h) * 4);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, c->core->readFbo);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, t->core->readFbo);
   AttachTexture(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, t, 0);
   glReadBuffer(GL_COLOR_ATTACHMENT0);
   // The software rasteriser keeps a clear of the texture pending where this read does not see it.
   glFinish();
-  glPixelStorei(GL_PACK_ROW_LENGTH, w);
+  glPixelStorei(GL_PACK_ROW_LENGTH, GLint(pitch / 4));
   for (uint32_t i = 0; i < count; ++i) {
     const GLint x0 = std::clamp(rects[i].left, 0, w), y0 = std::clamp(rects[i].top, 0, h);
     const GLint x1 = std::clamp(rects[i].right, x0, w), y1 = std::clamp(rects[i].bottom, y0, h);
     if (x1 > x0 && y1 > y0)
-      glReadPixels(x0, y0, x1 - x0, y1 - y0, t->format.format, t->format.type,
-                   texels->data() + (size_t(y0) * size_t(w) + size_t(x0)) * 4);
+      glReadPixels(x0, y0, x1 - x0, y1 - y0, format, GL_UNSIGNED_BYTE, texels + size_t(y0) * pitch + size_t(x0) * 4);
   }
   glPixelStorei(GL_PACK_ROW_LENGTH, 0);
   AttachTexture(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, nullptr, 0);
+}
+
+void ReadBackTexelsWithin(DeviceContext* c, Texture2D* t, const Rect* rects, uint32_t count,
+                          std::vector<uint8_t>* texels) {
+  PaySurfaceDebts(c, t);
+  texels->resize(size_t(t->desc.width) * size_t(t->desc.height) * 4);
+  ReadTexelsInto(t, rects, count, texels->data(), size_t(t->desc.width) * 4, t->format.format);
 }
 
 void ReadBackTexels(DeviceContext* c, Texture2D* t, std::vector<uint8_t>* texels) {

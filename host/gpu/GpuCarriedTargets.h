@@ -44,5 +44,9 @@ void ReadBackTexels(DeviceContext* c, Texture2D* t, std::vector<uint8_t>* texels
 // the rest of `texels` is left as it was.
 void ReadBackTexelsWithin(DeviceContext* c, Texture2D* t, const Rect* rects, uint32_t count,
                           std::vector<uint8_t>* texels);
+// Reads the rectangles of `t` (each cut to it) into `texels`, `pitch` bytes a row, each at its own
+// place, as `format` of unsigned bytes; once what is pending on `t` has been drawn.
+void ReadTexelsInto(Texture2D* t, const Rect* rects, uint32_t count, uint8_t* texels, size_t pitch,
+                    uint32_t format);
 
 }  // namespace host::gpu

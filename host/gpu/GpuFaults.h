@@ -14,6 +14,7 @@ struct FaultInjection {
   bool refuseFullscreen = false;                    // fullscreen is unavailable (window occluded)
   bool ignoreClipControl = false;  // new devices flip y and depth in their programs instead
   bool ignoreClipsByInstance = false;  // new devices draw a draw again once a clip rectangle
+  bool refuseWindowPuts = false;       // a picture shown in part is copied, as to a remote server
 };
 
 FaultInjection& Faults();

@@ -1,13 +1,17 @@
 // The swap chain. Its back buffer is an ordinary texture; presenting copies it, turned upright,
-// onto the window's surface and swaps (the window's rows run bottom first in OpenGL).
+// onto the window's surface and swaps (the window's rows run bottom first in OpenGL). A picture
+// shown again in part on the software rasteriser goes to the window as its changed rectangles:
+// put straight from the texture where the window takes puts, else copied.
 #include "host/gpu/GpuSwapChain.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
+#include "host/gpu/GpuCarriedTargets.h"
 #include "host/gpu/GpuDevice.h"
 #include "host/gpu/GpuFaults.h"
+#include "host/gpu/GpuFrameLook.h"
 #include "host/gpu/GpuFrameRecord.h"
 #include "host/gpu/GpuInternal.h"
 #include "host/window/WindowInternal.h"
@@ -150,6 +154,50 @@ void FindCopySubBuffer(DeviceCore* core) {
   if (names && std::strstr(names, "GLX_MESA_copy_sub_buffer")) core->copySubBuffer = copy;
 }
 
+// RGBA texels turned BGRA in place, four at a time.
+void SwapRedAndBlue(uint8_t* texels, size_t count) {
+  using Four = uint32_t __attribute__((vector_size(16)));
+  size_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    Four t;
+    std::memcpy(&t, texels + i * 4, sizeof t);
+    t = (t & 0xFF00FF00u) | ((t >> 16) & 0xFFu) | ((t & 0xFFu) << 16);
+    std::memcpy(texels + i * 4, &t, sizeof t);
+  }
+  for (; i < count; ++i) std::swap(texels[i * 4], texels[i * 4 + 2]);
+}
+
+// Where the window takes its pixels put in through shared memory (the software rasteriser's case,
+// which the rectangle copy marks): the rectangles of `picture` are read straight into them and put,
+// with no pass onto the back buffer, which then no longer holds the picture (a present whole draws
+// it there again). False, nothing shown, when the window takes no puts.
+bool PutInPart(SwapChain* swapChain, Texture2D* picture, const TexelRegion& rects) {
+  const DXGI_FORMAT format = picture->desc.format;
+  if (Faults().refuseWindowPuts || !swapChain->core->copySubBuffer || picture->target != GL_TEXTURE_2D ||
+      picture->desc.sampleCount > 1 ||
+      (format != DXGI_FORMAT_B8G8R8A8_UNORM && format != DXGI_FORMAT_R8G8B8A8_UNORM))
+    return false;
+  const int32_t w = int32_t(picture->desc.width), h = int32_t(picture->desc.height);
+  size_t pitch = 0;
+  uint8_t* texels = WindowPutTexels(swapChain->window, w, h, &pitch);
+  if (!texels) return false;
+  DisplayRect shown[TexelRegion::kMost];
+  uint32_t count = 0;
+  for (uint32_t i = 0; i < rects.count; ++i) {
+    const Rect r = look::Meet(rects.rects[i], {0, 0, w, h});
+    if (!look::Empty(r)) shown[count++] = {r.left, r.top, r.right - r.left, r.bottom - r.top};
+  }
+  // Read in the order the texels are stored, so the read is a copy; RGBA ones are turned after.
+  const bool bgra = format == DXGI_FORMAT_B8G8R8A8_UNORM;
+  ReadTexelsInto(picture, rects.rects, rects.count, texels, pitch, bgra ? GL_BGRA : GL_RGBA);
+  if (swapChain->core->immediate) InvalidateContextBindings(swapChain->core->immediate);
+  for (uint32_t i = 0; i < count && !bgra; ++i) {
+    for (int y = shown[i].y; y < shown[i].y + shown[i].height; ++y)
+      SwapRedAndBlue(texels + size_t(y) * pitch + size_t(shown[i].x) * 4, size_t(shown[i].width));
+  }
+  return PutWindowRects(swapChain->window, shown, int(count));
+}
+
 // Shows `picture` (the back buffer, or a texture of its size in its place) in the window.
 HRESULT PresentFrom(SwapChain* swapChain, Texture2D* picture, uint32_t syncInterval) {
   DeviceCore* core = swapChain->core;
@@ -201,16 +249,21 @@ HRESULT PresentFrom(SwapChain* swapChain, Texture2D* picture, uint32_t syncInter
   swapChain->shownHeight = dh;
   picture->changed = {};
   if (inPart && area.Empty()) return S_OK;
+  TexelRegion blits;
+  if (inPart) {
+    // The picture holds all of the frame: each rectangle shown costs more than the texels it
+    // carries, so a few cover the many. The window's rows run bottom first.
+    for (uint32_t i = 0; i < area.count; ++i) blits.Add(area.rects[i]);
+    swapChain->rectanglesCopied += blits.count;
+    if (area.Texels() < uint64_t(w) * uint64_t(h)) ++swapChain->presentedInPart;
+    if (PutInPart(swapChain, picture, blits)) return S_OK;
+  }
   glBindFramebuffer(GL_READ_FRAMEBUFFER, core->readFbo);
   AttachTexture(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, picture, 0);
   glReadBuffer(GL_COLOR_ATTACHMENT0);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glDisable(GL_SCISSOR_TEST);
-  TexelRegion blits;
   if (inPart) {
-    // The picture holds all of the frame: each blit costs more than the texels it copies, so a
-    // few cover the many rectangles. The window's rows run bottom first.
-    for (uint32_t i = 0; i < area.count; ++i) blits.Add(area.rects[i]);
     for (uint32_t i = 0; i < blits.count; ++i) {
       const Rect& r = blits.rects[i];
       glBlitFramebuffer(r.left, r.top, r.right, r.bottom, r.left, dh - r.top, r.right, dh - r.bottom,
@@ -229,8 +282,6 @@ HRESULT PresentFrom(SwapChain* swapChain, Texture2D* picture, uint32_t syncInter
       core->copySubBuffer(g_CurrentGlxDisplay(), g_CurrentGlxDrawable(), r.left, dh - r.bottom, r.right - r.left,
                           r.bottom - r.top);
     }
-    swapChain->rectanglesCopied += blits.count;
-    if (area.Texels() < uint64_t(w) * uint64_t(h)) ++swapChain->presentedInPart;
   } else {
     SDL_GL_SwapWindow(core->sdlWindow);
   }

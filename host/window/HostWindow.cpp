@@ -187,6 +187,7 @@ void DestroyWindow(Window* window) {
   SendWindowMessage(window, WM_DESTROY, 0, 0);
   DropWindowMessages(window);
   g_Windows.erase(std::find(g_Windows.begin(), g_Windows.end(), window));
+  ForgetWindowPut(window);
   SDL_DestroyWindow(window->sdl);
   delete window;
 }

@@ -1,5 +1,8 @@
 // What the rest of host/ may see of a window: its SDL window. Not for code above host/.
 #pragma once
+#include <cstddef>
+#include <cstdint>
+
 #include <SDL.h>
 
 #include "host/window/HostWindow.h"
@@ -33,5 +36,17 @@ enum class ShownPixels {
 // shows them: rows top first, RGBA (WindowShownPixels.cpp).
 ShownPixels ReadShownWindowPixels(const Window* window, int x, int y, int width, int height,
                                   void* rgba);
+
+// A picture shown by putting its texels into the window through the window system's shared memory
+// (WindowImagePut.cpp), for the rasteriser whose own swap is the processor's copy anyway.
+// Where the texels go, for a picture of `width` x `height` (the client size): rows top first,
+// `pitch` bytes a row, blue, green, red and a byte left alone. Null when the window cannot take
+// such puts (then never again): the caller shows the picture its own way.
+uint8_t* WindowPutTexels(const Window* window, int width, int height, size_t* pitch);
+// Puts those rectangles of the texels (client coordinates) onto the window; returns once the server
+// has read them. False when they were not put.
+bool PutWindowRects(const Window* window, const DisplayRect* rects, int count);
+// The window closes: its image is freed.
+void ForgetWindowPut(const Window* window);
 
 }  // namespace host

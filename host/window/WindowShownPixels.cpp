@@ -14,14 +14,6 @@ namespace host {
 
 namespace {
 
-// Xlib's default handler ends the process on any error; while an image is read, an error (the
-// rectangle is not on the screen) only marks the read as failed. Video-thread only, as all here.
-int g_XError = 0;
-int RecordXError(Display*, XErrorEvent* event) {
-  g_XError = event->error_code;
-  return 0;
-}
-
 // One channel of a true-colour pixel, scaled to 8 bits whatever the depth of the visual.
 uint8_t ChannelOf(unsigned long pixel, unsigned long mask) {
   int shift = std::countr_zero(mask);
@@ -36,14 +28,16 @@ ShownPixels ReadImage(const XlibCalls& x, Display* display, ::Window window, int
   if (!x.getWindowAttributes(display, window, &attributes) ||
       attributes.map_state != IsViewable)
     return ShownPixels::Unavailable;
-  x.sync(display, False);  // errors of earlier requests belong to their own handler
-  g_XError = 0;
-  XErrorHandler previous = x.setErrorHandler(RecordXError);
-  XImage* image = x.getImage(display, window, left, top, static_cast<unsigned>(width),
-                             static_cast<unsigned>(height), AllPlanes, ZPixmap);
-  x.sync(display, False);
-  x.setErrorHandler(previous);
-  if (!image || g_XError) {
+  XImage* image = nullptr;
+  int error = 0;
+  {
+    // An error (the rectangle is not on the screen) only marks the read as failed.
+    XErrorsCaught caught(x, display);
+    image = x.getImage(display, window, left, top, static_cast<unsigned>(width),
+                       static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    error = caught.Sync();
+  }
+  if (!image || error) {
     if (image) XDestroyImage(image);
     return ShownPixels::Unavailable;
   }

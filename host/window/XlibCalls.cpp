@@ -13,9 +13,37 @@ const XlibCalls* LoadXlib() {
     return find(&calls.getWindowAttributes, "XGetWindowAttributes") && find(&calls.getImage, "XGetImage") &&
            find(&calls.sync, "XSync") && find(&calls.setErrorHandler, "XSetErrorHandler") &&
            find(&calls.translateCoordinates, "XTranslateCoordinates") &&
-           find(&calls.moveResizeWindow, "XMoveResizeWindow");
+           find(&calls.moveResizeWindow, "XMoveResizeWindow") && find(&calls.createGC, "XCreateGC") &&
+           find(&calls.freeGC, "XFreeGC");
   }();
   return loaded ? &calls : nullptr;
+}
+
+namespace {
+
+int g_XError = 0;  // the first error a catch saw
+int RecordXError(Display*, XErrorEvent* event) {
+  if (g_XError == 0) g_XError = event->error_code;
+  return 0;
+}
+
+}  // namespace
+
+XErrorsCaught::XErrorsCaught(const XlibCalls& x, Display* display) : x_(x), display_(display) {
+  x_.sync(display_, False);
+  g_XError = 0;
+  previous_ = x_.setErrorHandler(RecordXError);
+}
+
+XErrorsCaught::~XErrorsCaught() {
+  if (!synced_) x_.sync(display_, False);
+  x_.setErrorHandler(previous_);
+}
+
+int XErrorsCaught::Sync() {
+  x_.sync(display_, False);
+  synced_ = true;
+  return g_XError;
 }
 
 bool X11WindowOf(SDL_Window* sdl, Display** display, ::Window* window) {

@@ -14,10 +14,32 @@ struct XlibCalls {
   decltype(&XSetErrorHandler) setErrorHandler;
   decltype(&XTranslateCoordinates) translateCoordinates;
   decltype(&XMoveResizeWindow) moveResizeWindow;
+  decltype(&XCreateGC) createGC;
+  decltype(&XFreeGC) freeGC;
 };
 
 // Null when libX11 or one of its calls is missing. Loaded once and kept for the process.
 const XlibCalls* LoadXlib();
+
+// Catches the X errors of the requests made while it lives, where Xlib's default handler would end
+// the process. The requests before it are synced first: their errors belong to their own handler.
+// Video-thread only.
+class XErrorsCaught {
+ public:
+  XErrorsCaught(const XlibCalls& x, Display* display);
+  ~XErrorsCaught();
+  XErrorsCaught(const XErrorsCaught&) = delete;
+  XErrorsCaught& operator=(const XErrorsCaught&) = delete;
+  // Waits for the server to handle every request so far; the first error's code since the catch
+  // began, 0 for none. The catch then ends without another wait, so no request may follow it.
+  int Sync();
+
+ private:
+  const XlibCalls& x_;
+  Display* display_;
+  XErrorHandler previous_;
+  bool synced_ = false;
+};
 
 // The X display and window of an SDL window; false when it is no X11 window.
 bool X11WindowOf(SDL_Window* sdl, Display** display, ::Window* window);

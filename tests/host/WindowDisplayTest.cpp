@@ -9,6 +9,7 @@
 #include "host/gpu/GpuBuiltinShaders.h"
 #include "host/gpu/GpuContext.h"
 #include "host/gpu/GpuDevice.h"
+#include "host/gpu/GpuFaults.h"
 #include "host/gpu/GpuInternal.h"
 #include "host/gpu/GpuSwapChain.h"
 #include "host/window/HostWindow.h"
@@ -144,52 +145,80 @@ TEST(WindowDisplay, PresentsClearedFrameUprightOnADisplay) {
 
   // Frames recorded as the game records them, a square moving over the picture: each changed
   // frame is drawn again only where it differs, and presented only there where the window system
-  // can copy a rectangle of the back buffer (a software rasteriser's); the window shows each whole
-  // frame's picture, pixel for pixel.
+  // can take a rectangle of it (a software rasteriser's); the window shows each whole frame's
+  // picture, pixel for pixel. Pictures of either byte order (the game's frame target is RGBA, the
+  // swap chain's BGRA): a red square on blue tells if red and blue were swapped on the way. Last,
+  // a window that takes no puts (a remote server's): the rectangles are copied.
   AdapterDesc adapter{};
   GetAdapterDesc(device, &adapter);
   const bool software = std::strstr(adapter.description, "llvmpipe") || std::strstr(adapter.description, "softpipe");
   DrawChangedFramesInPart(true);
-  const int64_t shownInPart = PresentedInPartCount(chain);
-  const int side = 8;
-  for (int f = 0; f < 6; ++f) {
-    const int x = 4 + 9 * f, y = 6 + 3 * f;
-    const auto ndcX = [&](int px) { return -1 + 2 * float(px) / float(w); };
-    const auto ndcY = [&](int py) { return 1 - 2 * float(py) / float(h); };
-    const ColourVertex square[4] = {{ndcX(x), ndcY(y), 0, 0xFF0000FF},
-                                    {ndcX(x + side), ndcY(y), 0, 0xFF0000FF},
-                                    {ndcX(x), ndcY(y + side), 0, 0xFF0000FF},
-                                    {ndcX(x + side), ndcY(y + side), 0, 0xFF0000FF}};
-    Buffer* squareVertices = nullptr;
-    ASSERT_EQ(CreateBuffer(device, {sizeof square, Usage::Default, kBindVertexBuffer, 0}, square, &squareVertices),
-              S_OK);
-    BeginFrameRecord(context);
-    ClearRenderTargetView(context, pictureView, blue);
-    OMSetRenderTargets(context, 1, &pictureView, nullptr);
-    RSSetViewport(context, {0, 0, float(w), float(h), 0, 1});
-    IASetVertexBuffer(context, squareVertices, sizeof(ColourVertex), 0);
-    Draw(context, 4, 0);
-    OMSetRenderTargets(context, 0, nullptr, nullptr);
-    EndFrameRecord(context);
-    Release(squareVertices);
-    // The last frame's change besides as many rectangles far apart (the rims of lights): it
-    // reaches the window in a few copies, each a round trip to the window system.
-    for (int i = 0; f == 5 && i < 24; ++i) picture->changed.Add({8 * (i % 8), 12 * (i / 8), 8 * (i % 8) + 2, 12 * (i / 8) + 2});
-    const int64_t copied = PresentedRectangleCount(chain);
-    ASSERT_EQ(PresentTexture(chain, picture, 0), S_OK);
-    if (software && f == 5) EXPECT_LE(PresentedRectangleCount(chain) - copied, 8) << "copies to the window";
-    ASSERT_EQ(ReadWindowPixels(chain, 0, 0, w, h, shown.data()), S_OK);
-    int wrong = 0;
-    for (uint32_t py = 0; py < h; ++py) {
-      for (uint32_t px = 0; px < w; ++px) {
-        const bool inside = int(px) >= x && int(px) < x + side && int(py) >= y && int(py) < y + side;
-        wrong += shown[py * w + px] != (inside ? 0xFF0000FFu : 0xFFFF0000u);
+  pictureDesc.width = w;
+  struct PutsRestored {
+    ~PutsRestored() { Faults().refuseWindowPuts = false; }
+  } restored;
+  struct Way {
+    DXGI_FORMAT format;
+    bool puts;
+    const char* name;
+  };
+  for (const Way& way : {Way{DXGI_FORMAT_B8G8R8A8_UNORM, true, "a BGRA picture"},
+                         Way{DXGI_FORMAT_R8G8B8A8_UNORM, true, "an RGBA picture"},
+                         Way{DXGI_FORMAT_R8G8B8A8_UNORM, false, "copied, not put"}}) {
+    SCOPED_TRACE(way.name);
+    const DXGI_FORMAT format = way.format;
+    Faults().refuseWindowPuts = !way.puts;
+    Texture2D* frame = nullptr;
+    RenderTargetView* frameView = nullptr;
+    pictureDesc.format = format;
+    ASSERT_EQ(CreateTexture2D(device, pictureDesc, &frame), S_OK);
+    ASSERT_EQ(CreateRenderTargetView(device, frame, &frameView), S_OK);
+    const int64_t shownInPart = PresentedInPartCount(chain);
+    const int side = 8;
+    for (int f = 0; f < 6; ++f) {
+      const int x = 4 + 9 * f, y = 6 + 3 * f;
+      const auto ndcX = [&](int px) { return -1 + 2 * float(px) / float(w); };
+      const auto ndcY = [&](int py) { return 1 - 2 * float(py) / float(h); };
+      const ColourVertex square[4] = {{ndcX(x), ndcY(y), 0, 0xFF0000FF},
+                                      {ndcX(x + side), ndcY(y), 0, 0xFF0000FF},
+                                      {ndcX(x), ndcY(y + side), 0, 0xFF0000FF},
+                                      {ndcX(x + side), ndcY(y + side), 0, 0xFF0000FF}};
+      Buffer* squareVertices = nullptr;
+      ASSERT_EQ(CreateBuffer(device, {sizeof square, Usage::Default, kBindVertexBuffer, 0}, square, &squareVertices),
+                S_OK);
+      BeginFrameRecord(context);
+      ClearRenderTargetView(context, frameView, blue);
+      OMSetRenderTargets(context, 1, &frameView, nullptr);
+      RSSetViewport(context, {0, 0, float(w), float(h), 0, 1});
+      IASetVertexBuffer(context, squareVertices, sizeof(ColourVertex), 0);
+      Draw(context, 4, 0);
+      OMSetRenderTargets(context, 0, nullptr, nullptr);
+      EndFrameRecord(context);
+      Release(squareVertices);
+      // A new picture's first frame shares nothing with the last picture's: after such a look the
+      // device draws whole frames for a while. The frames after it start the look afresh.
+      if (f == 0) DrawChangedFramesInPart(true);
+      // The last frame's change besides as many rectangles far apart (the rims of lights): it
+      // reaches the window in a few rectangles.
+      for (int i = 0; f == 5 && i < 24; ++i) frame->changed.Add({8 * (i % 8), 12 * (i / 8), 8 * (i % 8) + 2, 12 * (i / 8) + 2});
+      const int64_t copied = PresentedRectangleCount(chain);
+      ASSERT_EQ(PresentTexture(chain, frame, 0), S_OK);
+      if (software && f == 5) EXPECT_LE(PresentedRectangleCount(chain) - copied, 8) << "rectangles to the window";
+      ASSERT_EQ(ReadWindowPixels(chain, 0, 0, w, h, shown.data()), S_OK);
+      int wrong = 0;
+      for (uint32_t py = 0; py < h; ++py) {
+        for (uint32_t px = 0; px < w; ++px) {
+          const bool inside = int(px) >= x && int(px) < x + side && int(py) >= y && int(py) < y + side;
+          wrong += shown[py * w + px] != (inside ? 0xFF0000FFu : 0xFFFF0000u);
+        }
       }
+      EXPECT_EQ(wrong, 0) << "pixels other than the frame's in the window, frame " << f;
     }
-    EXPECT_EQ(wrong, 0) << "pixels other than the frame's in the window, frame " << f;
-  }
-  if (software) {
-    EXPECT_EQ(PresentedInPartCount(chain) - shownInPart, 5) << "the frames after the first shown in part";
+    if (software) {
+      EXPECT_EQ(PresentedInPartCount(chain) - shownInPart, 5) << "the frames after the first shown in part";
+    }
+    Release(frameView);
+    Release(frame);
   }
   Release(pictureView);
   Release(picture);
