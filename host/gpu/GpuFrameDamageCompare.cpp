@@ -76,12 +76,14 @@ void MarkDifferences(const uint8_t* was, const uint8_t* is, int32_t w, const Rec
   const size_t spanBytes = size_t(r.right - r.left) * 4;
   for (int32_t y = r.top; y < r.bottom; ++y) {
     const size_t from = size_t(y) * rowBytes + size_t(r.left) * 4;
-    // Most rows hold no change: one compare a row, the tiles only of those that differ.
+    // Most rows hold no change: one compare a row, the tiles only of those that differ, and of
+    // those only the ones no row above in the tile marked.
     if (std::memcmp(was + from, is + from, spanBytes) == 0) continue;
     for (int32_t x = r.left; x < r.right;) {
       const int32_t end = std::min((x / kTile + 1) * kTile, r.right);
       const size_t at = size_t(y) * rowBytes + size_t(x) * 4;
-      if (std::memcmp(was + at, is + at, size_t(end - x) * 4) != 0) differ->Mark({x, y, x + 1, y + 1});
+      if (!differ->Marked(x, y) && std::memcmp(was + at, is + at, size_t(end - x) * 4) != 0)
+        differ->Mark({x, y, x + 1, y + 1});
       x = end;
     }
   }

@@ -18,6 +18,8 @@ class FrameTiles {
   bool Empty() const { return marked_ == 0; }
   // Marks the tiles `r` meets.
   void Mark(const Rect& r);
+  // Whether the tile that holds texel (x, y), which lies within the area, is marked.
+  bool Marked(int32_t x, int32_t y) const { return tiles_[size_t(y / size_) * size_t(columns_) + size_t(x / size_)] != 0; }
   // The marked tiles as disjoint rectangles: each row's runs, a run joined with the one above it
   // when of the same columns.
   void Into(std::vector<Rect>* out) const;
