@@ -8,6 +8,7 @@
 
 #include "SoundRunTestSupport.h"
 #include "runtime/Files/Code/CodeVariable.h"
+#include "runtime/Files/Code/GCState.h"
 #include "runtime/Files/Code/KSL.h"
 #include "runtime/Files/Sound/Effects/AudioEffectStruct.h"
 
@@ -17,6 +18,7 @@ namespace fs = std::filesystem;
 
 std::string g_OutputDir;  // set before the child starts, so the child has it too
 int32_t g_Steps = 0;
+constexpr int32_t kFrames = 30;
 
 KV_GLOBAL(probe_crusher);
 KV_GLOBAL(probe_gain);
@@ -69,6 +71,9 @@ KV_OBJECT_EVENT(obj_audio_probe, Step, 0) {
   }
   KVObjectBase* crusher = ksl::Value(ksl.global[v_probe_crusher]).Object();
   KVObjectBase* gain = ksl::Value(ksl.global[v_probe_gain]).Object();
+  // The frames' collections hand what they free to the collector's thread, which a loaded machine
+  // may not have run yet: the last count waits for all they handed over.
+  if (g_Steps == kFrames) GCThread_WaitIdle();
   WriteText("step.txt", std::to_string(g_Steps) + " " + Describe(crusher, gain) + " live " +
                             std::to_string(AudioEffectStruct_LiveCount()));
 }
@@ -87,15 +92,15 @@ TEST(SoundRunTest, EffectStructsKeptInGlobalsSurviveCollectionAndAreFreedAtExit)
   auto report = [] {
     return "steps " + std::to_string(g_Steps) + " live structs " + std::to_string(AudioEffectStruct_LiveCount());
   };
-  EXPECT_EXIT(sound_run::RunKvrun({"-game", path, "-testframes", "30", "-output", log, "-debugoutput", log}, report),
-              ::testing::ExitedWithCode(0), "steps 30 live structs 0 leaks 0");
+  EXPECT_EXIT(sound_run::RunKvrun({"-game", path, "-testframes", std::to_string(kFrames), "-output", log, "-debugoutput", log}, report),
+              ::testing::ExitedWithCode(0), "steps " + std::to_string(kFrames) + " live structs 0 leaks 0");
   const std::string clamped = "BitcrusherEffect mix 1.000000 resolution 16.000000 GainEffect gain "
                               "340282346638528859811704183484516925440.000000";
   EXPECT_EQ(sound_run::ReadText(dir / "created.txt"), clamped) << sound_run::ReadText(log);
   const std::string last = sound_run::ReadText(dir / "step.txt");
-  EXPECT_EQ(last.rfind("30 " + clamped + " live ", 0), 0u) << last;
+  EXPECT_EQ(last.rfind(std::to_string(kFrames) + " " + clamped + " live ", 0), 0u) << last;
   const int live = std::atoi(last.substr(last.rfind(' ') + 1).c_str());
-  EXPECT_LT(live, 2 + 20 * 30) << "the frames' collections freed garbage structs: " << last;
+  EXPECT_LT(live, 2 + 20 * kFrames) << "the frames' collections freed garbage structs: " << last;
   CompiledGame_Free();
   fs::remove_all(dir);
 }
