@@ -35,7 +35,6 @@ int SoftwareRasteriserThreads(int displayWidth, int displayHeight, int cores) {
 }
 
 void ChooseSoftwareRasteriserThreads(int largestDisplayWidth, int largestDisplayHeight) {
-  if (GetEnv("LP_NUM_THREADS")) return;
   const int threads = SoftwareRasteriserThreads(largestDisplayWidth, largestDisplayHeight, CoresOfThisProcess());
   SetOwnEnvDefault("LP_NUM_THREADS", std::to_string(threads).c_str());
 }

@@ -191,9 +191,11 @@ bool PutInPart(SwapChain* swapChain, Texture2D* picture, const TexelRegion& rect
   const bool bgra = format == DXGI_FORMAT_B8G8R8A8_UNORM;
   ReadTexelsInto(picture, rects.rects, rects.count, texels, pitch, bgra ? GL_BGRA : GL_RGBA);
   if (swapChain->core->immediate) InvalidateContextBindings(swapChain->core->immediate);
-  for (uint32_t i = 0; i < count && !bgra; ++i) {
-    for (int y = shown[i].y; y < shown[i].y + shown[i].height; ++y)
-      SwapRedAndBlue(texels + size_t(y) * pitch + size_t(shown[i].x) * 4, size_t(shown[i].width));
+  if (!bgra) {
+    for (uint32_t i = 0; i < count; ++i) {
+      for (int y = shown[i].y; y < shown[i].y + shown[i].height; ++y)
+        SwapRedAndBlue(texels + size_t(y) * pitch + size_t(shown[i].x) * 4, size_t(shown[i].width));
+    }
   }
   return PutWindowRects(swapChain->window, shown, int(count));
 }

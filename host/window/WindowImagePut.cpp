@@ -27,18 +27,17 @@ struct ShmCalls {
   decltype(&XShmPutImage) putImage;
 };
 
-const ShmCalls* LoadShm() {
-  static ShmCalls calls{};
-  static const bool loaded = [] {
-    Library* library = LoadLibrary("libXext.so.6", nullptr, 0);
-    if (library == nullptr) return false;
-    auto find = [library](auto** slot, const char* name) { return FindCall(library, name, slot); };
-    return find(&calls.queryExtension, "XShmQueryExtension") && find(&calls.createImage, "XShmCreateImage") &&
-           find(&calls.attach, "XShmAttach") && find(&calls.detach, "XShmDetach") &&
-           find(&calls.putImage, "XShmPutImage");
-  }();
-  return loaded ? &calls : nullptr;
+bool FillShm(ShmCalls* calls) {
+  CallTableLoader loader("libXext.so.6");
+  loader.Find(&calls->queryExtension, "XShmQueryExtension");
+  loader.Find(&calls->createImage, "XShmCreateImage");
+  loader.Find(&calls->attach, "XShmAttach");
+  loader.Find(&calls->detach, "XShmDetach");
+  loader.Find(&calls->putImage, "XShmPutImage");
+  return loader.Loaded("window", "frames shown in part are copied");
 }
+
+const ShmCalls* LoadShm() { return LoadedOnce<ShmCalls, FillShm>(); }
 
 // One window's image, of its client size.
 struct Put {

@@ -166,11 +166,10 @@ TEST(WindowDisplay, PresentsClearedFrameUprightOnADisplay) {
                          Way{DXGI_FORMAT_R8G8B8A8_UNORM, true, "an RGBA picture"},
                          Way{DXGI_FORMAT_R8G8B8A8_UNORM, false, "copied, not put"}}) {
     SCOPED_TRACE(way.name);
-    const DXGI_FORMAT format = way.format;
     Faults().refuseWindowPuts = !way.puts;
     Texture2D* frame = nullptr;
     RenderTargetView* frameView = nullptr;
-    pictureDesc.format = format;
+    pictureDesc.format = way.format;
     ASSERT_EQ(CreateTexture2D(device, pictureDesc, &frame), S_OK);
     ASSERT_EQ(CreateRenderTargetView(device, frame, &frameView), S_OK);
     const int64_t shownInPart = PresentedInPartCount(chain);
