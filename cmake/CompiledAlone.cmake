@@ -463,6 +463,7 @@ set(KV_CHECKED_BATCHES
   375f2ffd53c0
   3862aacc8e93
   39c104e0dc00
+  3a1c7d61c8ba
   3a48fef2403d
   3aae44cd45d6
   3b1e1f089a97
@@ -524,7 +525,6 @@ set(KV_CHECKED_BATCHES
   67e6fb4df8a8
   67ea1f8b5218
   6836ba82cadc
-  699a242c3cae
   6aa45e1d9948
   6ae32ac176ff
   6f0206c5fe27
@@ -562,7 +562,6 @@ set(KV_CHECKED_BATCHES
   8ec8f649fe25
   8eda088ab7f5
   8f321da9cb22
-  8f93553c2904
   9087c1359697
   92f0404037b5
   92fbbb673242
@@ -652,6 +651,7 @@ set(KV_CHECKED_BATCHES
   d2a6ca14e957
   d34d2584763e
   d4c03b718a62
+  d4e1c403ef1c
   d596161036dc
   d5c3f781bc1f
   d78a14f916d4

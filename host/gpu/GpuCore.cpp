@@ -8,13 +8,15 @@
 #include "host/gpu/GpuDevice.h"
 #include "host/gpu/GpuFaults.h"
 #include "host/gpu/GpuInternal.h"
+#include "host/gpu/GpuRenderThread.h"
 #include "host/window/WindowInternal.h"
 
 namespace host::gpu {
 
 namespace {
 
-DeviceCore* g_CurrentCore = nullptr;
+// Each thread's current context: a window's frames finish on the render thread.
+thread_local DeviceCore* g_CurrentCore = nullptr;
 
 // The surfaceless EGL display is opened once per process and kept: terminating it would end
 // every context made on it.
@@ -72,6 +74,7 @@ bool CreateEglContext(DeviceCore* core) {
 bool CreateWindowContext(DeviceCore* core, Window* window) {
   SDL_Window* sdl = SdlWindowOf(window);
   if (!sdl) return false;
+  SetBeforeWindowsChange(WaitForRenderThread);
   SDL_GLContext context = SDL_GL_CreateContext(sdl);
   if (!context) return false;
   if (SDL_GL_MakeCurrent(sdl, context) != 0) {
@@ -224,14 +227,37 @@ FaultInjection& Faults() {
 bool MakeCurrent(DeviceCore* core) {
   if (core->sdlContext && !SdlWindowOf(core->window)) return false;
   if (g_CurrentCore == core) return true;
+  if (!OnRenderThread()) {
+    SettleRenderThread();
+    // Current on the render thread, the context must be let go of there first.
+    if (core->currentBeside) {
+      RenderBeside(core, [](void* c) { LetGoOfContext(static_cast<DeviceCore*>(c)); }, core);
+      SettleRenderThread();
+    }
+  }
   bool ok = core->sdlContext ? SDL_GL_MakeCurrent(core->sdlWindow, core->sdlContext) == 0
                              : eglMakeCurrent(core->eglDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE,
                                               core->eglContext);
   g_CurrentCore = ok ? core : nullptr;
+  if (ok) core->currentBeside = OnRenderThread();
   return ok;
 }
 
-void RetainCore(DeviceCore* core) { ++core->refs; }
+void LetGoOfContext(DeviceCore* core) {
+  if (g_CurrentCore != core) return;
+  if (core->sdlContext) {
+    if (SdlWindowOf(core->window)) SDL_GL_MakeCurrent(core->sdlWindow, nullptr);
+  } else {
+    eglMakeCurrent(core->eglDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+  }
+  g_CurrentCore = nullptr;
+  core->currentBeside = false;
+}
+
+void RetainCore(DeviceCore* core) {
+  SettleRenderThread();  // the render thread's work may let go of objects, and of their cores
+  ++core->refs;
+}
 
 void ReleaseCore(DeviceCore* core) {
   if (--core->refs > 0) return;
@@ -250,15 +276,18 @@ Object::Object(DeviceCore* core, Kind kind)
 }
 
 ContentVersion ContentVersionOf(const Texture2D* texture) {
+  SettleRenderThread();
   return texture ? ContentVersion{texture->serial, texture->writes} : ContentVersion{};
 }
 Object::~Object() = default;
 
 void AddRefObject(Object* object) {
+  SettleRenderThread();
   if (object) ++object->refs;
 }
 
 void ReleaseObject(Object* object) {
+  SettleRenderThread();
   if (!object || --object->refs > 0) return;
   DeviceCore* core = object->core;
   delete object;
@@ -376,6 +405,7 @@ bool IsWindowedDevice(const Device* device) { return device->core->sdlContext !=
 void Release(Device* object) { ReleaseObject(object); }
 
 void Release(DeviceContext* object) {
+  SettleRenderThread();
   if (object && object->refs == 1 && object->core->immediate == object)
     object->core->immediate = nullptr;
   ReleaseObject(object);

@@ -11,6 +11,7 @@
 #include "host/gpu/GpuFrameDamage.h"
 #include "host/gpu/GpuFrameOps.h"
 #include "host/gpu/GpuReflection.h"
+#include "host/gpu/GpuRenderThread.h"
 
 namespace host::gpu {
 
@@ -26,7 +27,9 @@ FrameRecorder* Recorder(const DeviceContext* c) {
 // runs the waiting frames so that the call comes after the drawing it followed.
 FrameRecorder* Recording(DeviceContext* c) {
   FrameRecorder* r = c ? c->recorder : nullptr;
-  if (!r || r->recording) return r;
+  if (r && r->recording) return r;
+  SettleRenderThread();
+  if (!r) return r;
   RunWaitingFrames(c, WaitingRun::Immediate);
   return nullptr;
 }
@@ -369,6 +372,7 @@ bool RecordsTouch(const DeviceContext* c, const Object* object) {
 
 void BeginFrameRecord(DeviceContext* c) {
   if (!c) return;
+  SettleRenderThread();
   if (!c->recorder) c->recorder = new FrameRecorder;
   FrameRecorder* r = c->recorder;
   if (r->recording) StopFrameRecord(c, WaitingRun::Flush);
@@ -558,15 +562,11 @@ void DeferFrame(DeviceContext* c, FrameRecorder* r) {
 
 }  // namespace
 
-void EndFrameRecord(DeviceContext* c) {
-  FrameRecorder* r = Recorder(c);
-  if (!r) return;
-  r->recording = false;
-  r->coverNext = false;
-  if (DefersFrames(c)) {
-    DeferFrame(c, r);
-    return;
-  }
+namespace {
+
+// The recorded frame runs, unless it draws what the targets hold already.
+void FinishFrame(DeviceContext* c) {
+  FrameRecorder* r = c->recorder;
   const bool again = r->current.bytes == r->kept.bytes && Unchanged(r->kept);
   if (again && RunsToTheSame(c, r)) {
     ++r->framesKept;
@@ -577,7 +577,27 @@ void EndFrameRecord(DeviceContext* c) {
   KeepRun(r, r->current, again);
 }
 
+}  // namespace
+
+void EndFrameRecord(DeviceContext* c) {
+  FrameRecorder* r = Recorder(c);
+  if (!r) return;
+  r->recording = false;
+  r->coverNext = false;
+  if (DefersFrames(c)) {
+    DeferFrame(c, r);
+    return;
+  }
+  // A window's frame runs with its present, on the render thread while the game goes on.
+  if (c->core->sdlContext) {
+    OweToRenderThread([](void* context) { FinishFrame(static_cast<DeviceContext*>(context)); }, c);
+  } else {
+    FinishFrame(c);
+  }
+}
+
 void RunWaitingFrames(DeviceContext* c, WaitingRun why) {
+  SettleRenderThread();
   FrameRecorder* r = c ? c->recorder : nullptr;
   if (!r || r->waitingCount == 0 || r->replaying) return;
   ++r->waitingRuns[static_cast<int>(why)];
@@ -600,6 +620,7 @@ void CoverTargetsWithNextDraw(DeviceContext* c, bool covers) {
 }
 
 int64_t KeptFrameCount(const DeviceContext* c) {
+  SettleRenderThread();  // a count as of the frames handed over
   return c && c->recorder ? c->recorder->framesKept : 0;
 }
 
@@ -609,22 +630,27 @@ void DrawChangedFramesInPart(bool inPart) {
 }
 
 int64_t RedrawnInPartFrameCount(const DeviceContext* c) {
+  SettleRenderThread();  // a count as of the frames handed over
   return c && c->recorder ? c->recorder->framesRedrawnInPart : 0;
 }
 
 int64_t LookCaptureCount(const DeviceContext* c) {
+  SettleRenderThread();  // a count as of the frames handed over
   return c && c->recorder && c->recorder->look ? c->recorder->look->captures : 0;
 }
 
 int64_t LeftOutFrameCount(const DeviceContext* c) {
+  SettleRenderThread();  // a count as of the frames handed over
   return c && c->recorder ? c->recorder->framesLeftOut : 0;
 }
 
 int64_t PartlyLeftOutFrameCount(const DeviceContext* c) {
+  SettleRenderThread();  // a count as of the frames handed over
   return c && c->recorder ? c->recorder->framesPartlyLeftOut : 0;
 }
 
 int64_t WaitingFrameRuns(const DeviceContext* c, WaitingRun why) {
+  SettleRenderThread();  // a count as of the frames handed over
   return c && c->recorder ? c->recorder->waitingRuns[static_cast<int>(why)] : 0;
 }
 

@@ -104,6 +104,7 @@ struct DeviceCore {
   int maxTextureSize = 0;
   float maxAnisotropy = 1.0f;  // 1 when anisotropic filtering is not offered
   HRESULT removedReason = S_OK;
+  bool currentBeside = false;  // the context is current on the render thread (GpuRenderThread.h)
   GLuint vao = 0, drawFbo = 0, readFbo = 0, clearFbo = 0;
   // What the draw framebuffer has attached (AttachTargets), so that only a change reaches OpenGL:
   // the software rasteriser makes a new surface for each attachment, even of the texture already
@@ -145,6 +146,8 @@ struct DeviceCore {
 // Makes the core's context current (nothing when it already is); false when the core's window
 // has gone, in which case no OpenGL call may be made for it.
 bool MakeCurrent(DeviceCore* core);
+// The context stops being current on the calling thread, where it was (another may then take it).
+void LetGoOfContext(DeviceCore* core);
 void RetainCore(DeviceCore* core);
 void ReleaseCore(DeviceCore* core);
 // Deletes the programs a kept core holds (the core's context current).
@@ -331,6 +334,10 @@ struct SwapChain : Object {
   int64_t presentedInPart = 0;
   int64_t rectanglesCopied = 0;  // by the presents in part
   int shownWidth = 0, shownHeight = 0;
+  // The present handed to the render thread, and what it found (told by the next present).
+  Texture2D* besidePicture = nullptr;
+  uint32_t besideInterval = 0;
+  HRESULT besideResult = S_OK;
 };
 
 struct Output : Object {

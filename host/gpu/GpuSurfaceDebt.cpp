@@ -9,6 +9,7 @@
 #include "host/gpu/GpuContext.h"
 #include "host/gpu/GpuFrameRecord.h"
 #include "host/gpu/GpuInternal.h"
+#include "host/gpu/GpuRenderThread.h"
 
 namespace host::gpu {
 
@@ -216,6 +217,7 @@ void OweSurface(DeviceContext* c, const FrameRecord& f, Texture2D* target, std::
 }
 
 int64_t SurfacesDrawnWhereReadCount(const DeviceContext* c) {
+  SettleRenderThread();  // a count as of the frames handed over
   return c && c->recorder ? c->recorder->surfacesOwed : 0;
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "host/gpu/GpuCarriedTargets.h"
@@ -14,6 +15,7 @@
 #include "host/gpu/GpuFrameLook.h"
 #include "host/gpu/GpuFrameRecord.h"
 #include "host/gpu/GpuInternal.h"
+#include "host/gpu/GpuRenderThread.h"
 #include "host/window/WindowInternal.h"
 
 namespace host::gpu {
@@ -80,6 +82,7 @@ HRESULT CreateSwapChain(Device* device, const SwapChainDesc& desc, SwapChain** s
 
 HRESULT ResizeBuffers(SwapChain* swapChain, uint32_t, uint32_t width, uint32_t height,
                       DXGI_FORMAT format, uint32_t) {
+  SettleRenderThread();
   HRESULT fault = TakeFault(&Faults().nextResizeResult);
   if (fault != S_OK) {
     if (IsLoss(fault)) swapChain->core->removedReason = Faults().removedReason;
@@ -101,6 +104,7 @@ HRESULT ResizeBuffers(SwapChain* swapChain, uint32_t, uint32_t width, uint32_t h
 }
 
 HRESULT SetFullscreenState(SwapChain* swapChain, bool fullscreen) {
+  SettleRenderThread();
   if (fullscreen && Faults().refuseFullscreen) return DXGI_ERROR_NOT_CURRENTLY_AVAILABLE;
   if (swapChain->window && fullscreen != swapChain->fullscreen)
     SetWindowFullscreen(swapChain->window, fullscreen);
@@ -200,15 +204,10 @@ bool PutInPart(SwapChain* swapChain, Texture2D* picture, const TexelRegion& rect
   return PutWindowRects(swapChain->window, shown, int(count));
 }
 
-// Shows `picture` (the back buffer, or a texture of its size in its place) in the window.
-HRESULT PresentFrom(SwapChain* swapChain, Texture2D* picture, uint32_t syncInterval) {
+// Shows `picture` (the back buffer, or a texture of its size in its place) in the window, once
+// the device is known to be there.
+HRESULT ShowPicture(SwapChain* swapChain, Texture2D* picture, uint32_t syncInterval) {
   DeviceCore* core = swapChain->core;
-  HRESULT fault = TakeFault(&Faults().nextPresentResult);
-  if (fault != S_OK) {
-    if (IsLoss(fault)) core->removedReason = Faults().removedReason;
-    return fault;
-  }
-  if (core->removedReason != S_OK) return DXGI_ERROR_DEVICE_REMOVED;
   if (!MakeCurrent(core)) return DXGI_ERROR_INVALID_CALL;
   // Off-screen no one sees the back buffer: the frame's drawing waits for whatever reads it.
   if (swapChain->window) StopFrameRecord(core->immediate, WaitingRun::Flush);
@@ -291,6 +290,32 @@ HRESULT PresentFrom(SwapChain* swapChain, Texture2D* picture, uint32_t syncInter
   return S_OK;
 }
 
+// A window's present runs on the render thread with the frame's own run (GpuRenderThread.h): what
+// it finds wrong is told by the present after it.
+void ShowBeside(void* chain) {
+  SwapChain* swapChain = static_cast<SwapChain*>(chain);
+  swapChain->besideResult = ShowPicture(swapChain, swapChain->besidePicture, swapChain->besideInterval);
+}
+
+HRESULT PresentFrom(SwapChain* swapChain, Texture2D* picture, uint32_t syncInterval) {
+  WaitForRenderThread();
+  DeviceCore* core = swapChain->core;
+  HRESULT fault = TakeFault(&Faults().nextPresentResult);
+  if (fault != S_OK) {
+    if (IsLoss(fault)) core->removedReason = Faults().removedReason;
+    return fault;
+  }
+  if (core->removedReason != S_OK) return DXGI_ERROR_DEVICE_REMOVED;
+  if (!swapChain->window || !core->sdlContext) return ShowPicture(swapChain, picture, syncInterval);
+  if (!SdlWindowOf(core->window)) return DXGI_ERROR_INVALID_CALL;
+  const HRESULT before = std::exchange(swapChain->besideResult, S_OK);
+  if (before != S_OK && before != DXGI_STATUS_OCCLUDED) return before;
+  swapChain->besidePicture = picture;
+  swapChain->besideInterval = syncInterval;
+  RenderBeside(core, ShowBeside, swapChain);
+  return before;
+}
+
 }  // namespace
 
 HRESULT Present(SwapChain* swapChain, uint32_t syncInterval, uint32_t) {
@@ -304,12 +329,19 @@ HRESULT PresentTexture(SwapChain* swapChain, Texture2D* picture, uint32_t syncIn
   return PresentFrom(swapChain, picture, syncInterval);
 }
 
-int64_t PresentedInPartCount(const SwapChain* swapChain) { return swapChain->presentedInPart; }
+int64_t PresentedInPartCount(const SwapChain* swapChain) {
+  SettleRenderThread();
+  return swapChain->presentedInPart;
+}
 
-int64_t PresentedRectangleCount(const SwapChain* swapChain) { return swapChain->rectanglesCopied; }
+int64_t PresentedRectangleCount(const SwapChain* swapChain) {
+  SettleRenderThread();
+  return swapChain->rectanglesCopied;
+}
 
 HRESULT ReadWindowPixels(SwapChain* swapChain, uint32_t x, uint32_t y, uint32_t width,
                          uint32_t height, void* rgba) {
+  SettleRenderThread();
   DeviceCore* core = swapChain->core;
   if (!swapChain->window || !rgba || !MakeCurrent(core)) return DXGI_ERROR_INVALID_CALL;
   int dw = 0, dh = 0;

@@ -7,6 +7,7 @@
 #include "host/gpu/GpuContext.h"
 #include "host/gpu/GpuFrameRecord.h"
 #include "host/gpu/GpuInternal.h"
+#include "host/gpu/GpuRenderThread.h"
 
 namespace host::gpu {
 
@@ -108,6 +109,7 @@ bool Copies(const Texture2D* dest, const Texture2D* source) {
 
 void UpdateSubresource(DeviceContext* context, Texture2D* texture, uint32_t level, const Box* box,
                        const void* data, uint32_t rowPitch) {
+  SettleRenderThread();
   if (!texture || !data || level >= texture->desc.mipLevels) return;
   Box b;
   uint32_t w = LevelSize(texture->desc.width, level), h = LevelSize(texture->desc.height, level);
@@ -138,6 +140,7 @@ void UpdateSubresource(DeviceContext* context, Texture2D* texture, uint32_t leve
 }
 
 void UpdateSubresource(DeviceContext* context, Buffer* buffer, const Box* box, const void* data) {
+  SettleRenderThread();
   if (!buffer || !data) return;
   uint32_t begin = box ? box->left : 0;
   uint32_t end = box ? std::min(box->right, buffer->desc.byteWidth) : buffer->desc.byteWidth;
@@ -158,6 +161,7 @@ void UpdateSubresource(DeviceContext* context, Buffer* buffer, const Box* box, c
 }
 
 HRESULT Map(DeviceContext*, Texture2D* texture, MapType type, MappedSubresource* mapped) {
+  SettleRenderThread();
   if (!texture || !texture->staging || !mapped) return E_INVALIDARG;
   bool wantsRead = type == MapType::Read || type == MapType::ReadWrite;
   bool wantsWrite = type == MapType::Write || type == MapType::ReadWrite;
@@ -176,6 +180,7 @@ void Unmap(DeviceContext*, Texture2D*) {}
 // A dynamic buffer maps its CPU memory: a draw takes the vertices it reads from there as it
 // runs, so writing over what an earlier draw read (after a discard) changes no earlier draw.
 HRESULT Map(DeviceContext* context, Buffer* buffer, MapType type, MappedSubresource* mapped) {
+  SettleRenderThread();
   if (!buffer || !mapped || buffer->mapped || buffer->desc.usage != Usage::Dynamic ||
       (type != MapType::WriteDiscard && type != MapType::WriteNoOverwrite))
     return E_INVALIDARG;
@@ -189,11 +194,13 @@ HRESULT Map(DeviceContext* context, Buffer* buffer, MapType type, MappedSubresou
 }
 
 void Unmap(DeviceContext*, Buffer* buffer) {
+  SettleRenderThread();
   if (buffer) buffer->mapped = false;
 }
 
 void CopySubresourceRegion(DeviceContext* context, Texture2D* dest, uint32_t destLevel, uint32_t x,
                            uint32_t y, Texture2D* source, uint32_t sourceLevel, const Box* box) {
+  SettleRenderThread();
   // Only read-back into a staging texture of the same format is offered.
   if (!dest || !source || !dest->staging || source->staging || destLevel != 0 ||
       sourceLevel >= source->desc.mipLevels || source->desc.sampleCount > 1 ||
@@ -225,6 +232,7 @@ void CopySubresourceRegion(DeviceContext* context, Texture2D* dest, uint32_t des
 
 void ResolveSubresource(DeviceContext* context, Texture2D* dest, Texture2D* source,
                         DXGI_FORMAT format) {
+  SettleRenderThread();
   if (!dest || !source || source->desc.sampleCount <= 1 || dest->desc.sampleCount != 1 ||
       dest->target != GL_TEXTURE_2D || dest->desc.width != source->desc.width ||
       dest->desc.height != source->desc.height || dest->desc.format != format ||
@@ -236,6 +244,7 @@ void ResolveSubresource(DeviceContext* context, Texture2D* dest, Texture2D* sour
 }
 
 void CopyWholeTexture(DeviceContext* context, Texture2D* dest, Texture2D* source) {
+  SettleRenderThread();
   if (!Copies(dest, source) || RecordCopy(context, dest, source) || !MakeCurrent(context->core)) return;
   if (!IsReplaying(context)) PaySurfaceDebts(context, source);
   BlitWhole(context, dest, source);
@@ -243,6 +252,7 @@ void CopyWholeTexture(DeviceContext* context, Texture2D* dest, Texture2D* source
 
 void CopyTextureWithin(DeviceContext* context, Texture2D* dest, Texture2D* source, const Rect* rects,
                        uint32_t count) {
+  SettleRenderThread();
   if (!Copies(dest, source) || count == 0 || !MakeCurrent(context->core)) return;
   BlitRects(context, dest, source, rects, count);
 }

@@ -1,6 +1,7 @@
 #include "host/window/HostWindow.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -21,7 +22,8 @@ struct Window {
   uint32_t style = 0;
   bool openGL = false;
   DisplayRect windowed{0, 0, 0, 0};  // the client rectangle before fullscreen (width 0: none)
-  bool repaint = true;  // what the window shows was lost or resized since the last present
+  // What the window shows was lost or resized since the last present (taken where it presents).
+  std::atomic<bool> repaint{true};
 };
 
 struct Cursor {
@@ -154,6 +156,16 @@ bool RegisterWindowClass(const WindowClass& windowClass) {
   return true;
 }
 
+namespace {
+void (*g_BeforeWindowsChange)() = nullptr;
+
+void WindowsChange() {
+  if (g_BeforeWindowsChange) g_BeforeWindowsChange();
+}
+}  // namespace
+
+void SetBeforeWindowsChange(void (*hook)()) { g_BeforeWindowsChange = hook; }
+
 Window* CreateWindow(const WindowCreateParams& params) {
   const RegisteredClass* windowClass = FindClass(params.className);
   if (!g_VideoOpen || !windowClass) return nullptr;
@@ -177,6 +189,7 @@ Window* CreateWindow(const WindowCreateParams& params) {
   window->procedure = windowClass->procedure;
   window->style = params.style;
   window->openGL = openGL;
+  WindowsChange();
   g_Windows.push_back(window);
   RememberFrameHeight(sdl);
   return window;
@@ -186,6 +199,7 @@ void DestroyWindow(Window* window) {
   if (!IsWindow(window)) return;
   SendWindowMessage(window, WM_DESTROY, 0, 0);
   DropWindowMessages(window);
+  WindowsChange();
   g_Windows.erase(std::find(g_Windows.begin(), g_Windows.end(), window));
   ForgetWindowPut(window);
   SDL_DestroyWindow(window->sdl);
@@ -311,9 +325,7 @@ void NoteWindowRepaint(Window* window) {
 
 bool TakeWindowRepaint(Window* window) {
   if (!IsWindow(window)) return false;
-  const bool repaint = window->repaint;
-  window->repaint = false;
-  return repaint;
+  return window->repaint.exchange(false);
 }
 
 bool IsWindowMinimized(const Window* window) {

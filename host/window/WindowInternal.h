@@ -49,4 +49,8 @@ bool PutWindowRects(const Window* window, const DisplayRect* rects, int count);
 // The window closes: its image is freed.
 void ForgetWindowPut(const Window* window);
 
+// Runs before a window is made or closes: another thread presenting to a window looks it up
+// among them meanwhile.
+void SetBeforeWindowsChange(void (*hook)());
+
 }  // namespace host
