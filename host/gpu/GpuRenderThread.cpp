@@ -6,6 +6,8 @@
 #include <mutex>
 #include <thread>
 
+#include <SDL.h>
+
 #include "host/gpu/GpuInternal.h"
 
 namespace host::gpu {
@@ -63,7 +65,7 @@ class RenderThread {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
       handed_.wait(lock, [this] { return stop_ || g_Busy.load(std::memory_order_relaxed); });
-      if (stop_) return;
+      if (stop_) break;
       const Work work = work_;
       lock.unlock();
       if (work.owed) work.owed(work.owedArg);
@@ -72,6 +74,9 @@ class RenderThread {
       g_Busy.store(false, std::memory_order_release);
       ended_.notify_all();
     }
+    // The context was made current here through SDL, which frees what it keeps for a thread only
+    // for threads of its own.
+    SDL_TLSCleanup();
   }
 
   std::mutex mutex_;
