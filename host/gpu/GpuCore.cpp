@@ -224,8 +224,10 @@ FaultInjection& Faults() {
   return faults;
 }
 
+bool ContextLost(const DeviceCore* core) { return core->sdlContext && !SdlWindowOf(core->window); }
+
 bool MakeCurrent(DeviceCore* core) {
-  if (core->sdlContext && !SdlWindowOf(core->window)) return false;
+  if (ContextLost(core)) return false;
   if (g_CurrentCore == core) return true;
   if (!OnRenderThread()) {
     SettleRenderThread();

@@ -146,6 +146,8 @@ struct DeviceCore {
 // Makes the core's context current (nothing when it already is); false when the core's window
 // has gone, in which case no OpenGL call may be made for it.
 bool MakeCurrent(DeviceCore* core);
+// True when the core's window has gone (what makes MakeCurrent fail), without making it current.
+bool ContextLost(const DeviceCore* core);
 // The context stops being current on the calling thread, where it was (another may then take it).
 void LetGoOfContext(DeviceCore* core);
 void RetainCore(DeviceCore* core);

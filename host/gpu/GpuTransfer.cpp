@@ -184,7 +184,8 @@ HRESULT Map(DeviceContext* context, Buffer* buffer, MapType type, MappedSubresou
   if (!buffer || !mapped || buffer->mapped || buffer->desc.usage != Usage::Dynamic ||
       (type != MapType::WriteDiscard && type != MapType::WriteNoOverwrite))
     return E_INVALIDARG;
-  if (!MakeCurrent(context->core)) return DXGI_ERROR_DEVICE_REMOVED;
+  // Only CPU memory is mapped: the context need not be current (nor taken from the render thread).
+  if (ContextLost(context->core)) return DXGI_ERROR_DEVICE_REMOVED;
   buffer->mapped = true;
   ++buffer->writes;
   mapped->data = buffer->shadow.data();
