@@ -9,7 +9,8 @@
 //   included; fps_frames: frames per wall second spent inside the frames;
 // - for the map, the battle and the town, by the room a frame ran in: <room>_frames;
 //   <room>_max_ms and <room>_p99_ms, the process's CPU time from a frame's start to the end of its
-//   present (the software rasteriser's threads included while they run in that span);
+//   present (in a window, until the render thread has shown it; the software rasteriser's threads
+//   included while they run in that span);
 //   <room>_main_max_ms and <room>_main_p99_ms, the main thread's alone (the engine's and the
 //   game's own work, the rasteriser's only where the main thread runs it).
 // With KV_BENCH_TRACE=<n> it also lists the n costliest frames of each of those rooms and the n
@@ -28,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "host/gpu/GpuRenderThread.h"
 #include "runtime/Files/Graphics_API/WinMetro/GraphicsHooks.h"
 #include "runtime/Files/Graphics_API/WinMetro/TexturePage.h"
 #include "runtime/Files/Room/Room_Main.h"
@@ -103,6 +105,7 @@ void TimedStartFrame() {
 
 void TimedPresent(bool timed) {
   if (g_Game.present) g_Game.present(timed);
+  host::gpu::WaitForRenderThread();  // in a window the frame is drawn and shown there
   const double cpu = Now(CLOCK_PROCESS_CPUTIME_ID) - g_StartCpu, main = Now(CLOCK_THREAD_CPUTIME_ID) - g_StartMain;
   const double end = Now(CLOCK_MONOTONIC);
   ++g_Costs.count;
