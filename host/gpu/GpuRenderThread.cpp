@@ -24,6 +24,7 @@ using render_thread::g_Owed;
 
 void* g_OwedArg = nullptr;
 thread_local bool t_OnRenderThread = false;
+bool g_ThreadEnded = false;  // the process is ending: work handed over from now on runs in place
 
 struct Work {
   void (*owed)(void*) = nullptr;
@@ -42,6 +43,7 @@ class RenderThread {
     }
     handed_.notify_one();
     thread_.join();
+    g_ThreadEnded = true;
   }
 
   void Hand(const Work& work) {
@@ -124,6 +126,11 @@ void RenderBeside(DeviceCore* core, void (*job)(void*), void* arg) {
   Work work = TakeOwed();
   work.job = job;
   work.arg = arg;
+  if (g_ThreadEnded) {  // a device still used as the process's statics go
+    if (work.owed) work.owed(work.owedArg);
+    job(arg);
+    return;
+  }
   Thread().Hand(work);
 }
 
