@@ -180,8 +180,7 @@ bool KeepCore(DeviceCore* core) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   // Not current while kept: a window's context made meanwhile (on another window system binding)
   // fails to become current over it.
-  eglMakeCurrent(core->eglDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-  g_CurrentCore = nullptr;
+  LetGoOfContext(core);
   g_KeptCore = core;
   return true;
 }

@@ -560,10 +560,6 @@ void DeferFrame(DeviceContext* c, FrameRecorder* r) {
   std::swap(r->waiting[r->waitingCount++], next);
 }
 
-}  // namespace
-
-namespace {
-
 // The recorded frame runs, unless it draws what the targets hold already.
 void FinishFrame(DeviceContext* c) {
   FrameRecorder* r = c->recorder;

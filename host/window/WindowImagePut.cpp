@@ -50,7 +50,9 @@ struct Put {
   bool refused = false;  // the window cannot take puts: asked no more
 };
 
-std::vector<Put> g_Puts;  // video-thread only, as all of a window
+// Used by the thread that presents; windows are made and closed only while none presents
+// (SetBeforeWindowsChange).
+std::vector<Put> g_Puts;
 
 void DropImage(const XlibCalls& x, const ShmCalls& shm, Put& put) {
   if (!put.image) return;

@@ -23,7 +23,7 @@ const XlibCalls* LoadXlib();
 
 // Catches the X errors of the requests made while it lives, where Xlib's default handler would end
 // the process. The requests before it are synced first: their errors belong to their own handler.
-// Video-thread only.
+// One thread at a time: the one presenting, or the video thread once no present is under way.
 class XErrorsCaught {
  public:
   XErrorsCaught(const XlibCalls& x, Display* display);
