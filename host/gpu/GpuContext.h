@@ -60,6 +60,11 @@ void ResolveSubresource(DeviceContext* context, Texture2D* dest, Texture2D* sour
 // unmasked), without shading a pass of pixels. Nothing when the sizes differ; the bound state
 // stays as it was.
 void CopyWholeTexture(DeviceContext* context, Texture2D* dest, Texture2D* source);
+// Copies `source` stretched over all of the render target `dest` of another size, each texel the
+// source texel under its centre: the picture of one quad drawn over the target with the states
+// reset sampling the nearest texel, scaled by the processor (GpuStretchCopy.h). False, nothing
+// done, where the two cannot be copied so; the bound state stays as it was.
+bool CopyTextureStretched(DeviceContext* context, Texture2D* dest, Texture2D* source);
 // The same copy within each of `count` rectangles alone, the targets bound once for them all (a
 // frame drawn again in part restoring a picture kept aside, in many small pieces).
 void CopyTextureWithin(DeviceContext* context, Texture2D* dest, Texture2D* source, const Rect* rects,

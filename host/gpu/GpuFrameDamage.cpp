@@ -194,7 +194,7 @@ bool RedrawChanged(DeviceContext* c, const FrameRecord& kept, const FrameRecord&
         for (uint32_t i = 0; i < areas.count; ++i) {
           const Rect& area = areas.rects[i];
           if (call.kind == Call::Kind::Copy) {
-            damage.Add(call, true, index, area);
+            damage.Add(call, true, index, CopiedArea(call, area));
           } else if (call.texCoord) {
             // The textured pair samples stage 0 alone.
             if (k == 0)

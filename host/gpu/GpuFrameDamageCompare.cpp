@@ -133,7 +133,7 @@ void Damage::Refine(DeviceContext* c, Compared& compare) {
     // The others (a clear) draw the same as the last frame's.
     if (call.target != compare.target || call.readCount == 0 || call.reads[0] != read) continue;
     for (const Rect& r : changed) {
-      shown.push_back(call.kind == Call::Kind::Copy ? r
+      shown.push_back(call.kind == Call::Kind::Copy ? CopiedArea(call, r)
                                                     : ShownArea(call, captured_ + call.start, r, read, clipControl_));
     }
   }

@@ -19,6 +19,7 @@ struct LookMemo;
 namespace damage {
 
 using look::Call;
+using look::CopiedArea;
 using look::Empty;
 using look::Join;
 using look::kNoRect;

@@ -81,6 +81,20 @@ struct Call {
   TexelRegion parts;         // substituted: the rectangles where it differs (changes far apart kept apart)
 };
 
+// Where a copy writes what it reads within `area` of its source: that area, or where a stretch
+// over a target of another size takes from there (each pixel reads the texel under its centre).
+inline Rect CopiedArea(const Call& copy, const Rect& area) {
+  const Texture2D* from = copy.reads[0];
+  const Texture2D* to = copy.target;
+  const int64_t sw = from->desc.width, sh = from->desc.height, dw = to->desc.width, dh = to->desc.height;
+  if (sw == dw && sh == dh) return area;
+  const auto low = [](int64_t at, int64_t s, int64_t d) { return int32_t(std::max<int64_t>(at, 0) * d / s); };
+  const auto high = [](int64_t at, int64_t s, int64_t d) {
+    return int32_t((std::min(at, s) * d + s - 1) / s);
+  };
+  return {low(area.left, sw, dw), low(area.top, sh, dh), high(area.right, sw, dw), high(area.bottom, sh, dh)};
+}
+
 // What a record does with a texture.
 struct TextureUse {
   Texture2D* texture;

@@ -290,7 +290,7 @@ void Run(DeviceContext* c, const FrameRecord& f, Part part = Part::All, LeftOut 
         auto* dest = Get<Texture2D*>(p);
         auto* source = Get<Texture2D*>(p);
         if (draws && !leftOut.Has(dest) && (!filter || filter->Copy(c, dest))) {
-          do CopyWholeTexture(c, dest, source);
+          do CopyTextureStretched(c, dest, source);
           while (filter && filter->Again(c));
         }
         break;

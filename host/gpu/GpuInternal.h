@@ -136,6 +136,10 @@ struct DeviceCore {
   size_t spareBytesKept = size_t(64) << 20;
   // Captured clip-space positions of a changed frame's draws (GpuFrameDamage.cpp).
   GLuint captureBuffer = 0;
+  // A stretched copy's texels read and written, and where each of its pixels reads
+  // (GpuStretchCopy.cpp).
+  std::vector<uint8_t> stretchRead, stretchWritten;
+  std::vector<uint32_t> stretchColumns, stretchRows;
   // The window system's copy of a rectangle of the window's back buffer onto the window, where a
   // present is a copy by the processor (a software rasteriser's): a frame drawn again in part is
   // shown in part. Null where there is none; looked for at the first present.

@@ -8,6 +8,7 @@
 #include "host/gpu/GpuFrameRecord.h"
 #include "host/gpu/GpuInternal.h"
 #include "host/gpu/GpuRenderThread.h"
+#include "host/gpu/GpuStretchCopy.h"
 
 namespace host::gpu {
 
@@ -249,6 +250,20 @@ void CopyWholeTexture(DeviceContext* context, Texture2D* dest, Texture2D* source
   if (!Copies(dest, source) || RecordCopy(context, dest, source) || !MakeCurrent(context->core)) return;
   if (!IsReplaying(context)) PaySurfaceDebts(context, source);
   BlitWhole(context, dest, source);
+}
+
+bool CopyTextureStretched(DeviceContext* context, Texture2D* dest, Texture2D* source) {
+  SettleRenderThread();
+  if (Copies(dest, source)) {
+    CopyWholeTexture(context, dest, source);
+    return true;
+  }
+  if (!Stretches(dest, source)) return false;
+  if (RecordCopy(context, dest, source) || !MakeCurrent(context->core)) return true;
+  if (!IsReplaying(context)) PaySurfaceDebts(context, source);
+  const Rect whole{0, 0, int32_t(dest->desc.width), int32_t(dest->desc.height)};
+  StretchWithin(context, dest, source, context->clipOn ? context->clip : whole);
+  return true;
 }
 
 void CopyTextureWithin(DeviceContext* context, Texture2D* dest, Texture2D* source, const Rect* rects,

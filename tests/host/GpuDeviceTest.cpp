@@ -684,6 +684,45 @@ TEST_F(GpuDeviceTest, ATextureCopiedWholeOntoATargetLeavesWhatTheUnblendedQuadLe
   Release(source);
 }
 
+// A texture stretched over a target of another size leaves what one unblended quad drawn over the
+// target sampling the nearest texel leaves (the game's view scaled into the window), whatever is
+// bound; a stretch that puts a pixel's centre on a texel's edge is refused, nothing written.
+TEST_F(GpuDeviceTest, ATextureStretchedOverATargetLeavesWhatTheNearestQuadLeaves) {
+  const struct Case {
+    uint32_t sw, sh, dw, dh;
+    bool stretches;
+  } cases[] = {
+      {480, 270, 960, 540, true},   {480, 270, 1280, 720, true}, {480, 270, 1920, 1080, true},
+      {48, 27, 128, 72, true},      {7, 5, 3, 2, true},          {480, 270, 1366, 768, false},
+      {2, 2, 3, 3, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::to_string(k.sw) + "x" + std::to_string(k.sh) + " over " + std::to_string(k.dw) + "x" +
+                 std::to_string(k.dh));
+    Texture2D* source = MakeTexture(k.sw, k.sh, DXGI_FORMAT_R8G8B8A8_UNORM, kBindShaderResource | kBindRenderTarget);
+    ShaderResourceView* srv = nullptr;
+    ASSERT_EQ(CreateShaderResourceView(device, source, &srv), S_OK);
+    std::vector<uint32_t> texels(size_t(k.sw) * k.sh);
+    for (size_t i = 0; i < texels.size(); ++i) texels[i] = uint32_t(i * 0x9E3779B1u) | (i % 3 ? 0xFF000000u : 0u);
+    UpdateSubresource(context, source, 0, nullptr, texels.data(), k.sw * 4);
+    TexturedQuadPass quad;
+    ASSERT_NO_FATAL_FAILURE(StartTexturedQuadPass(k.dw, k.dh, &quad));
+    PSSetShaderResource(context, 0, srv);
+    Draw(context, 4, 0);
+    const std::vector<uint8_t> drawn = ReadBack(quad.target);
+    Texture2D* dest = MakeTexture(k.dw, k.dh, DXGI_FORMAT_R8G8B8A8_UNORM, kBindRenderTarget | kBindShaderResource);
+    const std::vector<uint8_t> before = ReadBack(dest);
+    SetBlendState(context, {true, Blend::SrcAlpha, Blend::InvSrcAlpha, Blend::One, Blend::InvSrcAlpha, 0x7});
+    EXPECT_EQ(CopyTextureStretched(context, dest, source), k.stretches);
+    EXPECT_EQ(ReadBack(dest), k.stretches ? drawn : before);
+    SetBlendState(context, {});
+    EndTexturedQuadPass(&quad);
+    Release(dest);
+    Release(srv);
+    Release(source);
+  }
+}
+
 // A call drawn again within each of many clip rectangles: by one instanced draw where the core
 // can, else once a rectangle. Either way a changed frame leaves what the whole frame leaves.
 class GpuDeviceClipsTest : public GpuDeviceTest, public ::testing::WithParamInterface<bool> {
@@ -741,6 +780,7 @@ TEST_P(GpuDeviceClipsTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFr
     // Last, the target shown twice its size on a window's picture, as a frame is shown: cleared,
     // then one unblended quad reading it.
     bool shown = false;
+    bool stretched = false;  // shown: the picture made by a stretched copy (the reference's by the quad)
     // After the sprites, one small sprite from each of that many textures of their own (a frame
     // that touches far more objects than a few), the eighth in `sheetColour`.
     int sheets = 0;
@@ -792,6 +832,10 @@ TEST_P(GpuDeviceClipsTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFr
       // Rims all over the layers: they are drawn again whole, their draws' outlines captured once.
       {"many large lights breathe all over the view, the view shown", [&](int f) { Scene s; s.sprites = base; s.wide = true; s.shown = true; for (int i = 0; i < 16; ++i) s.lights.push_back({float(20 + 48 * (i % 4)), float(16 + 32 * (i / 4)), 28 + (i % 2 ? 0.4f : -0.3f) * float(f)}); s.rim = 6; return s; }, 5, 0, 0, 2},
       {"large lights stay, only a sprite under them moves, the view shown", [&](int f) { Scene s; s.sprites = base; s.sprites[0].x = 4 + f; s.wide = true; s.shown = true; s.lights = {{60, 50, 40}, {140.3f, 70, 35}}; s.rim = 8; return s; }, 5, 0, 5},
+      // The window's picture made by the processor's stretch of the view: drawn again in part
+      // where the quad's would be.
+      {"large lights breathe, one of them shrinking, the view stretched twice its size", [&](int f) { Scene s; s.sprites = base; s.still = text(0); s.wide = true; s.shown = true; s.stretched = true; s.lights = {{60, 50, 40 + 0.15f * float(f)}, {140.3f, 70, 35 - 0.6f * float(f)}, {100, 64, 30}}; s.rim = 8; return s; }, 5, 0, 4},
+      {"large lights stay, only a sprite under them moves, the view stretched", [&](int f) { Scene s; s.sprites = base; s.sprites[0].x = 4 + f; s.wide = true; s.shown = true; s.stretched = true; s.lights = {{60, 50, 40}, {140.3f, 70, 35}}; s.rim = 8; return s; }, 5, 0, 5},
       {"lights over the view stay, one of them moves", [&](int f) { Scene s; s.sprites = base; s.lights = {{14, 12, 9.5f}, {30 + 0.3f * float(f), 18, 10}}; s.rim = 3; return s; }, 5},
       {"a darkness over the view, the sprites under it changing every frame", [&](int f) { Scene s; s.sprites = base; s.overlay = true; s.shade = 0xC0000000u | uint32_t(40 * f); s.sprites[1].colour = 0x80FF0000u + 0x1000u * uint32_t(f); s.sprites[2].y = 18 - f; return s; }, 5},
       {"through a surface", [&](int f) { Scene s; s.sprites = base; s.sprites[2].x = 26 + f; s.onSurface = true; return s; }, 5},
@@ -1035,7 +1079,11 @@ TEST_P(GpuDeviceClipsTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFr
       SetBlendState(context, {});
       PSSetShaderResource(context, 0, wideShown[shownOn]);
       const Viewport shown{0, 0, float(2 * ww), float(2 * wh), 0, 1};
-      quads(windowView[shownOn], shown, {{0, 0, int(2 * ww), int(2 * wh), -1, 0xFFFFFFFFu}});
+      if (s.stretched && shownOn == 0) {
+        EXPECT_TRUE(CopyTextureStretched(context, window[shownOn], wide[shownOn]));
+      } else {
+        quads(windowView[shownOn], shown, {{0, 0, int(2 * ww), int(2 * wh), -1, 0xFFFFFFFFu}});
+      }
       PSSetShaderResource(context, 0, atlasView);
       SetBlendState(context, blended);
     }

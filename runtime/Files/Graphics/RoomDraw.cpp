@@ -241,9 +241,16 @@ bool SurfaceDrawFillsTarget(const WindowSize& window, const WindowTransforms& wi
          (g_RenderStateManager.GetRenderState(kRenderStateColourWrite) & 0xF) == 0xF;
 }
 
-// A surface drawn texel for texel over the whole of a target of its own size leaves there the
-// surface's texels as they are: the device copies them row by row instead of shading a quad (a
-// full-window pass of a software rasteriser's pixel code). False when the draw must shade.
+// The quad drawing the application surface samples the nearest texel.
+bool SamplesNearest() {
+  return g_RenderStateManager.GetSamplerState(0, kSamplerMagFilter) == 0 &&
+         g_RenderStateManager.GetSamplerState(0, kSamplerMinFilter) == 0;
+}
+
+// A surface drawn over the whole of a target leaves there the surface's texels as they are, or
+// stretched, each pixel the texel under its centre, where the nearest is sampled: the device
+// copies them row by row instead of shading a quad (a full-window pass of a software
+// rasteriser's pixel code). False when the draw must shade.
 bool CopyAppSurfaceOverTarget(int32_t id) {
   TexturePage* from = Texture_GetPage(Surface_GetTexture(id));
   TexturePage* to = g_TargetLevels[g_CurrentTargetLevel].colour[0];
@@ -252,9 +259,11 @@ bool CopyAppSurfaceOverTarget(int32_t id) {
   const host::gpu::Texture2DDesc& b = to->device->desc;
   int32_t sw = 0, sh = 0;
   Surface_GetAppSurfaceSize(&sw, &sh);
-  if (a.width != b.width || a.height != b.height || a.width != uint32_t(sw) || a.height != uint32_t(sh)) return false;
+  if (a.width != uint32_t(sw) || a.height != uint32_t(sh)) return false;
+  const bool sameSize = a.width == b.width && a.height == b.height;
+  if (!sameSize && !SamplesNearest()) return false;
   if (SurfaceDrawLeavesTarget(id)) return true;
-  host::gpu::CopyWholeTexture(g_Display.context, to->device->texture, from->device->texture);
+  if (!host::gpu::CopyTextureStretched(g_Display.context, to->device->texture, from->device->texture)) return false;
   TexturePage_ContentChanged(to);
   uint32_t colour = 0;
   if (TexturePage_SolidColour(from, &colour)) TexturePage_SetSolid(to, colour);
