@@ -103,6 +103,7 @@ void Drop(FrameRecord& f) {
   f.feedAt.Clear();
   f.writeTouches = 0;
   f.lastDrawKnown = false;
+  f.lastClear = {};
 }
 
 // What of a record runs: all of it; only what it binds (the state the engine believes bound after
@@ -710,10 +711,18 @@ bool RecordClearColour(DeviceContext* c, RenderTargetView* view, const float rgb
   FrameRecorder* r = Recording(c);
   if (!r) return false;
   if (!view) return true;
-  PutOp(r->current, Op::ClearColour);
-  PutObject(r->current, view);
-  for (int i = 0; i < 4; ++i) Put(r->current, rgba[i]);
-  Touch(r->current, view->texture, false, true, true);
+  FrameRecord& f = r->current;
+  // A clear of the target the last call cleared, nothing drawn or copied between, leaves only its
+  // own colour: that call takes it, and the texels are filled once.
+  if (f.lastClear.texture == view->texture) {
+    std::memcpy(f.bytes.data() + f.lastClear.colourAt, rgba, 4 * sizeof(float));
+    return true;
+  }
+  PutOp(f, Op::ClearColour);
+  PutObject(f, view);
+  f.lastClear = {view->texture, f.bytes.size()};
+  for (int i = 0; i < 4; ++i) Put(f, rgba[i]);
+  Touch(f, view->texture, false, true, true);
   return true;
 }
 
@@ -722,6 +731,7 @@ bool RecordClearDepth(DeviceContext* c, DepthStencilView* view, uint32_t flags, 
   FrameRecorder* r = Recording(c);
   if (!r) return false;
   if (!view) return true;
+  r->current.lastClear = {};
   PutOp(r->current, Op::ClearDepth);
   PutObject(r->current, view);
   Put(r->current, flags);
@@ -924,6 +934,7 @@ bool RecordDraw(DeviceContext* c, uint32_t vertexCount, uint32_t startVertex) {
   FrameRecorder* r = Recording(c);
   if (!r) return false;
   FrameRecord& f = r->current;
+  f.lastClear = {};
   Texture2D* depth = r->depthTarget && r->depthUsed ? r->depthTarget->texture : nullptr;
   const bool whole = r->coverNext;
   r->coverNext = false;
@@ -964,6 +975,7 @@ bool RecordBufferUpdate(DeviceContext* c, Buffer* buffer, uint32_t begin, uint32
 bool RecordCopy(DeviceContext* c, Texture2D* dest, Texture2D* source) {
   FrameRecorder* r = Recording(c);
   if (!r) return false;
+  r->current.lastClear = {};
   PutOp(r->current, Op::Copy);
   PutObject(r->current, dest);
   PutObject(r->current, source);

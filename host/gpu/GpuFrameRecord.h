@@ -72,6 +72,12 @@ struct FrameRecord {
   };
   DrawnWith lastDraw{};
   bool lastDrawKnown = false;
+  // The last call that draws, copies or clears, when it clears a colour target: the target and
+  // where the clear's colour lies in `bytes`.
+  struct LastClear {
+    const Texture2D* texture = nullptr;
+    size_t colourAt = 0;
+  } lastClear;
 };
 
 struct FrameRecorder {

@@ -30,6 +30,7 @@ class RecordBytes {
   }
 
   const uint8_t* data() const { return data_.get(); }
+  uint8_t* data() { return data_.get(); }
   size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
   void clear() { size_ = 0; }

@@ -21,10 +21,8 @@ void TexelsRead(uint32_t begin, uint32_t end, uint32_t from, uint32_t to, std::v
   for (uint32_t at = begin; at < end; ++at) (*out)[at - begin] = StretchedTexel(at, from, to);
 }
 
-}  // namespace
-
-bool StretchIsExact(uint32_t from, uint32_t to) {
-  if (from == 0 || to == 0) return false;
+// StretchIsExact, worked out.
+bool TellStretchIsExact(uint32_t from, uint32_t to) {
   // Pixel p's centre lies at (2p + 1) * from / (2 * to) texels: its distance to the nearest edge
   // is r / (2 * to) of a texel, r the remainder of (2p + 1) * from by 2 * to (or 2 * to less it).
   const uint64_t whole = uint64_t(2) * to;
@@ -33,6 +31,25 @@ bool StretchIsExact(uint32_t from, uint32_t to) {
     if (64 * std::min(r, whole - r) < whole) return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool StretchIsExact(uint32_t from, uint32_t to) {
+  if (from == 0 || to == 0) return false;
+  // A frame asks of the same two sizes, both ways, at each copy and each rectangle drawn again.
+  struct Known {
+    uint32_t from = 0, to = 0;
+    bool exact = false;
+  };
+  thread_local Known known[2];
+  for (const Known& k : known) {
+    if (k.from == from && k.to == to) return k.exact;
+  }
+  const bool exact = TellStretchIsExact(from, to);
+  known[1] = known[0];
+  known[0] = {from, to, exact};
+  return exact;
 }
 
 bool Stretches(const Texture2D* dest, const Texture2D* source) {

@@ -331,6 +331,59 @@ TEST_F(GpuDeviceTest, AClearOfABoundTargetReachesItAloneAndTheDrawsAfterItLand) 
   EndColourPass(&pass);
 }
 
+// In a recorded frame a clear of the target the last call cleared leaves that target in its own
+// colour (the two are filled once); a draw or a copy between, or a clear of another target, keeps
+// each call where it was.
+TEST_F(GpuDeviceTest, ClearsInARowOfOneTargetLeaveTheLastsColourAndTheCallsBetweenTheirOwn) {
+  const uint32_t w = 4, h = 4;
+  ColourPass pass;
+  ASSERT_NO_FATAL_FAILURE(StartColourPass(w, h, 4096, &pass));
+  BindColourQuads(pass);
+  Texture2D* other = MakeTexture(w, h, DXGI_FORMAT_R8G8B8A8_UNORM, kBindRenderTarget | kBindShaderResource);
+  RenderTargetView* otherView = nullptr;
+  ASSERT_EQ(CreateRenderTargetView(device, other, &otherView), S_OK);
+  const float red[4] = {1, 0, 0, 1}, blue[4] = {0, 0, 1, 1}, clear[4] = {0, 0, 0, 0};
+  enum class Between { Nothing, HalfDrawn, OtherCleared, CopiedOut };
+  const struct Case {
+    const char* name;
+    Between between;
+    uint32_t left, right, other;  // the first target's halves and the other target after the frame
+  } cases[] = {
+      {"two clears in a row", Between::Nothing, 0xFFFF0000u, 0xFFFF0000u, 0u},
+      {"a draw over half between", Between::HalfDrawn, 0xFFFF0000u, 0xFFFF0000u, 0u},
+      {"another target cleared between", Between::OtherCleared, 0xFFFF0000u, 0xFFFF0000u, 0xFF0000FFu},
+      {"copied out between", Between::CopiedOut, 0xFFFF0000u, 0xFFFF0000u, 0xFF0000FFu},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int frame = 0; frame < 2; ++frame) {
+      ClearRenderTargetView(context, otherView, clear);
+      BeginFrameRecord(context);
+      OMSetRenderTargets(context, 1, &pass.rtv, nullptr);
+      SetTargetArea(w, h);
+      ClearRenderTargetView(context, pass.rtv, clear);
+      ClearRenderTargetView(context, pass.rtv, red);
+      if (c.between == Between::HalfDrawn) {
+        RSSetViewport(context, {0, 0, float(w) / 2, float(h), 0, 1});
+        ASSERT_NO_FATAL_FAILURE(DrawColourQuad(pass, 0xFF00FF00u));
+        SetTargetArea(w, h);
+      }
+      if (c.between == Between::OtherCleared) ClearRenderTargetView(context, otherView, red);
+      if (c.between == Between::CopiedOut) CopyWholeTexture(context, other, pass.target);
+      ClearRenderTargetView(context, pass.rtv, blue);
+      EndFrameRecord(context);
+      const std::vector<uint8_t> first = ReadBack(pass.target);
+      EXPECT_EQ(PixelAt(first, w, 0, 1), c.left) << "frame " << frame;
+      EXPECT_EQ(PixelAt(first, w, 3, 2), c.right) << "frame " << frame;
+      EXPECT_EQ(PixelAt(ReadBack(other), w, 1, 1), c.other) << "frame " << frame;
+    }
+  }
+  OMSetRenderTargets(context, 0, nullptr, nullptr);
+  Release(otherView);
+  Release(other);
+  EndColourPass(&pass);
+}
+
 // Draws of dynamic vertices that fill the context's ring many times over, while it grows and
 // after, some of them larger than it is, each leave their picture.
 TEST_F(GpuDeviceTest, DynamicVerticesThroughTheRingManyTimesOverAllDraw) {
