@@ -338,7 +338,6 @@ TEST_F(GpuDeviceTest, ClearsInARowOfOneTargetLeaveTheLastsColourAndTheCallsBetwe
   const uint32_t w = 4, h = 4;
   ColourPass pass;
   ASSERT_NO_FATAL_FAILURE(StartColourPass(w, h, 4096, &pass));
-  BindColourQuads(pass);
   Texture2D* other = MakeTexture(w, h, DXGI_FORMAT_R8G8B8A8_UNORM, kBindRenderTarget | kBindShaderResource);
   RenderTargetView* otherView = nullptr;
   ASSERT_EQ(CreateRenderTargetView(device, other, &otherView), S_OK);
@@ -359,6 +358,7 @@ TEST_F(GpuDeviceTest, ClearsInARowOfOneTargetLeaveTheLastsColourAndTheCallsBetwe
     for (int frame = 0; frame < 2; ++frame) {
       ClearRenderTargetView(context, otherView, clear);
       BeginFrameRecord(context);
+      BindColourQuads(pass);
       OMSetRenderTargets(context, 1, &pass.rtv, nullptr);
       SetTargetArea(w, h);
       ClearRenderTargetView(context, pass.rtv, clear);
