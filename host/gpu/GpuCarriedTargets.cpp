@@ -20,10 +20,7 @@ constexpr size_t kMostKept = 4;
 Texture2D* Carried(const FrameRecord::Touch& t) {
   if (!t.carried || !t.written) return nullptr;
   auto* texture = AsTexture(t.object);
-  if (!texture || texture->target != GL_TEXTURE_2D || texture->desc.sampleCount > 1 ||
-      texture->format.bytesPerPixel != 4 || texture->format.type != GL_UNSIGNED_BYTE || texture->format.depthStencil ||
-      uint64_t(texture->desc.width) * texture->desc.height > kMostTexels)
-    return nullptr;
+  if (!FourBytesATexel(texture) || uint64_t(texture->desc.width) * texture->desc.height > kMostTexels) return nullptr;
   return texture;
 }
 

@@ -15,12 +15,6 @@ namespace host::gpu::damage {
 
 namespace {
 
-bool FourBytesATexel(const Texture2D* t) {
-  const DXGI_FORMAT f = t->desc.format;
-  return t->target == GL_TEXTURE_2D && t->desc.sampleCount <= 1 &&
-         (f == DXGI_FORMAT_R8G8B8A8_UNORM || f == DXGI_FORMAT_B8G8R8A8_UNORM);
-}
-
 bool Writes(const std::vector<TextureUse>& textures, const Texture2D* t) {
   return std::any_of(textures.begin(), textures.end(),
                      [&](const TextureUse& x) { return x.texture == t && x.written; });

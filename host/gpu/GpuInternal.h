@@ -270,6 +270,12 @@ inline Texture2D* AsTexture(Object* o) { return o && o->kind == Object::Kind::Te
 inline const Texture2D* AsTexture(const Object* o) { return AsTexture(const_cast<Object*>(o)); }
 inline Buffer* AsBuffer(Object* o) { return o && o->kind == Object::Kind::Buffer ? static_cast<Buffer*>(o) : nullptr; }
 inline const Buffer* AsBuffer(const Object* o) { return AsBuffer(const_cast<Object*>(o)); }
+// A single-sampled 2-D texture of four bytes a texel (RGBA or BGRA): read back, compared and
+// copied by the processor texel for texel as stored.
+inline bool FourBytesATexel(const Texture2D* t) {
+  return t && t->target == GL_TEXTURE_2D && t->desc.sampleCount <= 1 && t->format.bytesPerPixel == 4 &&
+         t->format.type == GL_UNSIGNED_BYTE && !t->format.depthStencil && t->format.blockBytes == 0;
+}
 
 struct VertexAttribute {
   GLuint location;

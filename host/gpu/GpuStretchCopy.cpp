@@ -10,11 +10,6 @@ namespace host::gpu {
 
 namespace {
 
-bool FourByteColour(const Texture2D* t) {
-  return t && t->target == GL_TEXTURE_2D && t->desc.sampleCount <= 1 && t->format.bytesPerPixel == 4 &&
-         t->format.type == GL_UNSIGNED_BYTE && !t->format.depthStencil && t->format.blockBytes == 0;
-}
-
 // Where each pixel of [begin, end) reads, of a stretch of `from` over `to`.
 void TexelsRead(uint32_t begin, uint32_t end, uint32_t from, uint32_t to, std::vector<uint32_t>* out) {
   out->resize(end - begin);
@@ -53,7 +48,7 @@ bool StretchIsExact(uint32_t from, uint32_t to) {
 }
 
 bool Stretches(const Texture2D* dest, const Texture2D* source) {
-  return FourByteColour(dest) && FourByteColour(source) && dest != source && source->desc.mipLevels == 1 &&
+  return FourBytesATexel(dest) && FourBytesATexel(source) && dest != source && source->desc.mipLevels == 1 &&
          StretchIsExact(source->desc.width, dest->desc.width) && StretchIsExact(source->desc.height, dest->desc.height);
 }
 
@@ -72,6 +67,7 @@ void StretchWithin(DeviceContext* context, Texture2D* dest, Texture2D* source, c
   // The source texels the rectangle reads, as stored (both hold four bytes a texel alike).
   const uint32_t x0 = columns.front(), y0 = rows.front();
   const uint32_t readW = columns.back() + 1 - x0, readH = rows.back() + 1 - y0;
+  for (uint32_t& x : columns) x -= x0;  // from here on, within the texels read
   std::vector<uint8_t>& read = core->stretchRead;
   read.resize(size_t(readW) * readH * 4);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, core->readFbo);
@@ -94,7 +90,7 @@ void StretchWithin(DeviceContext* context, Texture2D* dest, Texture2D* source, c
       std::memcpy(row, row - w, size_t(w) * 4);
       continue;
     }
-    const uint32_t* texels = from + size_t(rows[y] - y0) * readW - x0;
+    const uint32_t* texels = from + size_t(rows[y] - y0) * readW;
     for (uint32_t x = 0; x < w; ++x) row[x] = texels[columns[x]];
   }
   MakeOwedStorage(dest);
