@@ -294,6 +294,23 @@ TEST_F(KvdgenRun, WritesTheSpriteManifestThatTheBuilderPacks) {
   EXPECT_EQ((*d.sprites)[3]->collision, 1) << "another sprite's mask";
 }
 
+// A backdrop's layers cover the view and are mostly clear above their ridges: the builder stores
+// them trimmed to what they show. Every other picture is stored whole.
+TEST_F(KvdgenRun, ABackdropIsPackedTrimmedAndOtherPicturesWhole) {
+  Write("data/sprites.json", R"({"sprites": [
+      {"index": 0, "width": 64, "height": 36, "frames": 3, "picture": "backdrop", "label": "caves"},
+      {"index": 1, "name": "spr_bg_objects_0", "width": 32, "height": 32, "frames": 2},
+      {"index": 2, "width": 32, "height": 32, "picture": "panel"}]})");
+  std::string error;
+  ASSERT_TRUE(kvdgen::Generate(options, &error)) << error;
+  kvd::DataFile d;
+  ASSERT_TRUE(kvd::LoadManifest(dir + "/out/sprites.json", &d, &error)) << error;
+  ASSERT_EQ(d.sprites->size(), 3u);
+  EXPECT_TRUE((*d.sprites)[0]->trim);
+  EXPECT_TRUE((*d.sprites)[1]->trim) << "a zone's backdrop details are a backdrop too";
+  EXPECT_FALSE((*d.sprites)[2]->trim);
+}
+
 TEST_F(KvdgenRun, WritesTheSoundManifestOfThePackedSlots) {
   Write("data/sounds.json", R"({"sounds": [{"index": 0, "name": null, "packed": true}, {"index": 1, "unused": true},
       {"index": 2, "name": "mus_theme"}, {"index": 3, "name": "snd_b", "packed": true}]})");
