@@ -675,6 +675,9 @@ void StopFrameRecord(DeviceContext* c, WaitingRun why) {
 }
 
 void DropWaitingFrames(DeviceContext* c) {
+  // A window's frame still owed runs first: run from within the drop, it would keep and drop the
+  // very record being dropped.
+  SettleRenderThread();
   FrameRecorder* r = c ? c->recorder : nullptr;
   if (!r || r->recording || r->replaying) return;
   for (int i = 0; i < r->waitingCount; ++i) Drop(r->waiting[i]);
@@ -683,6 +686,7 @@ void DropWaitingFrames(DeviceContext* c) {
 }
 
 void DropFrameRecords(DeviceContext* c) {
+  SettleRenderThread();
   if (!c || !c->recorder) return;
   DropAllSurfaceDebts(c->recorder);
   Drop(c->recorder->current);

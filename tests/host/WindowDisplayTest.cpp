@@ -236,4 +236,55 @@ TEST(WindowDisplay, PresentsClearedFrameUprightOnADisplay) {
   host::VideoQuit();
 }
 
+// The game's last frames at its end, in a window: the frame it ended is still owed to the render
+// thread when the frames are dropped. Dropping the kept frame must not run that one halfway
+// through, which kept and dropped the record being dropped (each texture released twice).
+TEST(WindowDisplay, FramesDroppedAtTheEndWithOneStillOwedReleaseEachTextureOnceOnADisplay) {
+  TestDisplay display;
+  if (!display.Available()) GTEST_SKIP() << "no display";
+  host::VideoQuit();
+  ASSERT_TRUE(host::VideoInit(host::VideoDriver::Auto));
+  if (!host::VideoHasDisplay()) {
+    host::VideoQuit();
+    GTEST_SKIP() << "the display could not be opened";
+  }
+  ASSERT_TRUE(host::RegisterWindowClass({"DropTest", PassToDefault}));
+  host::Window* window = host::CreateWindow(
+      {"DropTest", "drop test", 10, 10, 32, 32, host::kStyleCaption | host::kStyleVisible, true});
+  ASSERT_NE(window, nullptr);
+  const uint32_t levels[] = {kFeatureLevel11_0};
+  Device* device = nullptr;
+  DeviceContext* context = nullptr;
+  ASSERT_EQ(CreateDevice(DriverType::Hardware, levels, 1, window, &device, nullptr, &context), S_OK);
+
+  // Each frame clears textures of its own, which only the records hold once the frame has ended.
+  const auto frame = [&](float shade) {
+    Texture2DDesc desc;
+    desc.width = desc.height = 16, desc.format = DXGI_FORMAT_R8G8B8A8_UNORM;
+    desc.bindFlags = kBindRenderTarget | kBindShaderResource;
+    BeginFrameRecord(context);
+    for (int i = 0; i < 4; ++i) {
+      Texture2D* texture = nullptr;
+      RenderTargetView* view = nullptr;
+      ASSERT_EQ(CreateTexture2D(device, desc, &texture), S_OK);
+      ASSERT_EQ(CreateRenderTargetView(device, texture, &view), S_OK);
+      const float colour[4] = {shade, 0, float(i) / 4, 1};
+      ClearRenderTargetView(context, view, colour);
+      Release(view);
+      Release(texture);
+    }
+    EndFrameRecord(context);
+  };
+  frame(0.25f);  // kept once the next frame begins
+  frame(0.75f);  // still owed
+  DropWaitingFrames(context);
+  frame(0.5f);
+  DropWaitingFrames(context);
+
+  Release(context);
+  Release(device);
+  host::DestroyWindow(window);
+  host::VideoQuit();
+}
+
 }  // namespace
