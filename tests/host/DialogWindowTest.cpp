@@ -44,13 +44,7 @@ TEST(DialogWindowTest, WithoutADisplayNothingIsShown) {
 
 TEST(DialogWindowTest, KeysEditTheFieldsAndAnswerOnADisplay) {
   TestDisplay display;
-  if (!display.Available()) GTEST_SKIP() << "no display";
-  host::VideoQuit();
-  ASSERT_TRUE(host::VideoInit(host::VideoDriver::Auto));
-  if (!host::VideoHasDisplay()) {
-    host::VideoQuit();
-    GTEST_SKIP() << "the display could not be opened";
-  }
+  if (const char* skip = StartTestVideo(display)) GTEST_SKIP() << skip;
   std::string user = "an", password;
   Seen seen;
   host::DialogWindowForm login{"Login", "Sign in\nto play", {{"Username", &user, false}, {"Password", &password, true}},

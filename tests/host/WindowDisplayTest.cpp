@@ -30,13 +30,7 @@ struct ColourVertex {
 
 TEST(WindowDisplay, PresentsClearedFrameUprightOnADisplay) {
   TestDisplay display;
-  if (!display.Available()) GTEST_SKIP() << "no display";
-  host::VideoQuit();
-  ASSERT_TRUE(host::VideoInit(host::VideoDriver::Auto));
-  if (!host::VideoHasDisplay()) {
-    host::VideoQuit();
-    GTEST_SKIP() << "the display could not be opened";
-  }
+  if (const char* skip = StartTestVideo(display)) GTEST_SKIP() << skip;
   ASSERT_TRUE(host::RegisterWindowClass({"DisplayTest", PassToDefault}));
   const uint32_t w = 64, h = 48;
   host::Window* window = host::CreateWindow({"DisplayTest", "display test", 10, 10, int(w), int(h),
@@ -241,13 +235,7 @@ TEST(WindowDisplay, PresentsClearedFrameUprightOnADisplay) {
 // through, which kept and dropped the record being dropped (each texture released twice).
 TEST(WindowDisplay, FramesDroppedAtTheEndWithOneStillOwedReleaseEachTextureOnceOnADisplay) {
   TestDisplay display;
-  if (!display.Available()) GTEST_SKIP() << "no display";
-  host::VideoQuit();
-  ASSERT_TRUE(host::VideoInit(host::VideoDriver::Auto));
-  if (!host::VideoHasDisplay()) {
-    host::VideoQuit();
-    GTEST_SKIP() << "the display could not be opened";
-  }
+  if (const char* skip = StartTestVideo(display)) GTEST_SKIP() << skip;
   ASSERT_TRUE(host::RegisterWindowClass({"DropTest", PassToDefault}));
   host::Window* window = host::CreateWindow(
       {"DropTest", "drop test", 10, 10, 32, 32, host::kStyleCaption | host::kStyleVisible, true});

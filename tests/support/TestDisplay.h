@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "host/window/HostWindow.h"
 #include "tests/support/DisplayLock.h"
 
 inline constexpr const char* kTestDisplayMarker = "OnADisplay";
@@ -81,3 +82,19 @@ class TestDisplay {
   std::string previous_;
   bool hadPrevious_ = false;
 };
+
+// Starts the video system afresh on the display; null when it has the display, else why the
+// test skips (the video system stopped again). A video system that does not start fails the test.
+inline const char* StartTestVideo(const TestDisplay& display) {
+  if (!display.Available()) return "no display";
+  host::VideoQuit();
+  if (!host::VideoInit(host::VideoDriver::Auto)) {
+    ADD_FAILURE() << "the video system did not start";
+    return "no video";
+  }
+  if (!host::VideoHasDisplay()) {
+    host::VideoQuit();
+    return "the display could not be opened";
+  }
+  return nullptr;
+}

@@ -25,16 +25,7 @@ namespace test_window {
 // Opens a w x h window and its device; null when done, else why the test should be skipped
 // (a failure to make the window or device is also reported as a test failure).
 inline const char* Open(TestDisplay& display, int w, int h) {
-  if (!display.Available()) return "no display";
-  host::VideoQuit();
-  if (!host::VideoInit(host::VideoDriver::Auto)) {
-    ADD_FAILURE() << "the video system did not start";
-    return "no video";
-  }
-  if (!host::VideoHasDisplay()) {
-    host::VideoQuit();
-    return "the display could not be opened";
-  }
+  if (const char* skip = StartTestVideo(display)) return skip;
   g_WindowSettings = WindowSettings{};
   g_WindowSettings.windowWidth = w;
   g_WindowSettings.windowHeight = h;

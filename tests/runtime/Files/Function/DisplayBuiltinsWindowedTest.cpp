@@ -37,13 +37,7 @@ using builtin_test::Text;
 
 TEST(DisplayBuiltinsWindowed, SizeOutputsCursorAndScreenSaveOnADisplay) {
   TestDisplay display;
-  if (!display.Available()) GTEST_SKIP() << "no display";
-  host::VideoQuit();
-  ASSERT_TRUE(host::VideoInit(host::VideoDriver::Auto));
-  if (!host::VideoHasDisplay()) {
-    host::VideoQuit();
-    GTEST_SKIP() << "the display could not be opened";
-  }
+  if (const char* skip = StartTestVideo(display)) GTEST_SKIP() << skip;
   const fs::path root =
       fs::temp_directory_path() / ("kv_display_windowed_" + std::to_string(std::random_device{}()));
   fs::create_directories(root);

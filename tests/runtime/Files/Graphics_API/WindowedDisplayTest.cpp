@@ -22,13 +22,7 @@ namespace {
 
 TEST(WindowedDisplay, PresentsTheFrameTargetToTheWindowOnADisplay) {
   TestDisplay display;
-  if (!display.Available()) GTEST_SKIP() << "no display";
-  host::VideoQuit();
-  ASSERT_TRUE(host::VideoInit(host::VideoDriver::Auto));
-  if (!host::VideoHasDisplay()) {
-    host::VideoQuit();
-    GTEST_SKIP() << "the display could not be opened";
-  }
+  if (const char* skip = StartTestVideo(display)) GTEST_SKIP() << skip;
   const int w = 64, h = 48;
   g_WindowSettings = WindowSettings{};
   g_WindowSettings.windowWidth = w;
