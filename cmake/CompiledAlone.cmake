@@ -715,4 +715,5 @@ set(KV_CHECKED_BATCHES
   fe72c24f7172
   fe88fb3b75f8
   ff922ab9c582
+  ffd1daf2ea8f
 )

@@ -11,6 +11,7 @@ const char* DefaultDataFile();       // the default game data, build/data.kvd
 const char* KvrunProgram();          // the built kvrun
 const char* ExtensionTestLibrary();  // the extension tests' native library
 const char* TestClip();              // the video tests' clip
+const char* KvboardProgram();        // the built leaderboard service
 
 // A file of the checkout by its path from the checkout's top, e.g. "data/game.json".
 inline std::string Source(const std::string& relative) { return std::string(SourceDir()) + "/" + relative; }
