@@ -53,7 +53,7 @@ using namespace assets;
 // Each demo hero's card shows that hero's own conversation portrait (scene order: Fleet, Slade,
 // Artemis, Hamir), one emote a frame as the card's frame picks it: the sheet shared by the other
 // three heroes, and the one the conversations give their companion, would show someone else.
-constexpr int32_t kSprHeroPortrait[4] = {235, 268, kSprStepping, 260};
+constexpr int32_t kSprHeroPortrait[4] = {235, kSprStepping, 260, 268};
 constexpr uint32_t kGrey = 0x999999;
 
 void OpeningBars(ksl::Context& ksl, double timer) {

@@ -196,7 +196,7 @@ TEST_F(TitleRun, TheDemoPlaysItsFightsByTheClock) {
   EXPECT_EQ(Logged("vfx_create").size(), 1u);
   until(829);
   EXPECT_EQ(game_test::CallBuiltin("string", {Var("demo_frame")}).Text(), frames);
-  EXPECT_FALSE(DrawsOf(268).empty()) << "Slade's card shows his own portrait";
+  EXPECT_FALSE(DrawsOf(742).empty()) << "Slade's card shows his own portrait";
   run->Frames(1);
   EXPECT_EQ(Var("scene").Real(), 1);
   EXPECT_EQ(Var("scene_timer").Real(), 0);
@@ -221,7 +221,7 @@ TEST_F(TitleRun, EachDemoCardShowsItsOwnHerosPortrait) {
   constexpr struct {
     const char* hero;
     int32_t portrait;
-  } kCards[] = {{"fleet", 235}, {"slade", 268}, {"artemis", 742}, {"hamir", 260}};
+  } kCards[] = {{"fleet", 235}, {"slade", 742}, {"artemis", 260}, {"hamir", 268}};
   constexpr int32_t kCompanion = 1037;
   for (int32_t scene = 0; scene < 4; ++scene) {
     SetVar("scene", scene);

@@ -2,29 +2,16 @@
 // over many, and the conversations tell their story without a line of one reappearing in another.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "game/dialogue/Dialogue.h"
-#include "game/ui/LocLine.h"
-#include "tests/support/TestPaths.h"
+#include "tests/game/ui/EnglishTexts.h"
 
 namespace game_test {
 namespace {
-
-std::map<int32_t, std::string> EnglishTexts() {
-  std::map<int32_t, std::string> texts;
-  std::ifstream in(test_paths::Source("data/LOC_EN.txt"));
-  std::string line;
-  while (std::getline(in, line)) {
-    const loc::Line read = loc::ReadLine(line, false);
-    if (read.kind == loc::Line::kText) texts[read.id] = read.text;
-  }
-  return texts;
-}
 
 std::string Ids(const std::vector<int32_t>& ids) {
   std::string s;
