@@ -1,7 +1,7 @@
 // set_save_previews(): for a load-slot button (self), the slot's name line and its preview line
 // (place, date stamp and gold, joined by "&"), read from the slot file or, when only that exists,
-// its checkpoint copy. A file that is no save the game can restore hides the button, and the slot
-// is named as damaged (the deletion page shows that name, not the file's).
+// its checkpoint copy. A file that is no save the game can restore marks the button `damaged`: it
+// is named as damaged and stays listed, beside its delete button, but takes no click.
 #include "game/save/Save.h"
 #include "game/save/SaveContainer.h"
 #include "runtime/Files/Code/KSL.h"
@@ -19,7 +19,7 @@ KV_GLOBAL(g_gold);
 KV_GLOBAL(DIP_new_saving);
 KV_VARIABLE(pos);
 KV_VARIABLE(bm);
-KV_VARIABLE(visible);
+KV_VARIABLE(damaged);
 KV_FUNCTION(string);
 KV_FUNCTION(buffer_load);
 KV_FUNCTION(buffer_delete);
@@ -70,12 +70,11 @@ KV_SCRIPT(set_save_previews) {
     ok = Preview(ksl, file);
   } catch (const char* fault) {
     ksl.Call(f_show_debug_message, Value("failed to read save file ") + file + Value(": ") + Value(fault));
-    ksl.self[v_visible] = false;
   } catch (const KVKSLException&) {
     ksl.Call(f_show_debug_message, Value("failed to read save file ") + file + Value("; likely old format or corrupted"));
-    ksl.self[v_visible] = false;
   }
   const int32_t slot = pos.Int();
+  ksl.self[v_damaged] = !ok;
   if (!ok) {
     ksl.global[checkpoint ? v_g_save_bm_names : v_g_save_names][slot] = ksl.Call(ksl_Script_gtxt, kDamagedName);
     return Value();

@@ -9,6 +9,8 @@
 KV_VARIABLE(object_index);
 KV_VARIABLE(type);
 KV_VARIABLE(active);
+KV_VARIABLE(damaged);
+KV_VARIABLE(id);
 KV_VARIABLE(visible);
 KV_VARIABLE(menu);
 KV_VARIABLE(is_unlock_continue);
@@ -87,6 +89,7 @@ KV_GLOBAL(dice_drafted);
 KV_GLOBAL(g_delete_save_promt);
 KV_GLOBAL(switch_logged_in);
 KV_FUNCTION(event_inherited);
+KV_FUNCTION(variable_instance_exists);
 KV_FUNCTION(event_user);
 KV_FUNCTION(keyboard_check_pressed);
 KV_FUNCTION(make_colour_rgb);
@@ -210,6 +213,11 @@ void WindowRules(ksl::Context& ksl, const Screen& sc) {
   if (sc.type == 128 && Truth(g[v_challenge].Get()) && Truth(g[v_challenge_passed].Get())) s[v_active] = false;
   if (Is(sc.type, {173, 134}) && Exists(ksl, kObjMap) && Truth(Field(kObjMap, v_spinning).Get())) s[v_active] = false;
   if (sc.type == 108 && g[v_g_menu_current].Get() == Value(212)) s[v_active] = false;
+  // A slot whose file the game cannot restore is listed by name but loads nothing.
+  if (sc.type == 108 && ksl.Call(f_variable_instance_exists, s[v_id].Get(), "damaged").Truth() &&
+      s[v_damaged].Get().Truth()) {
+    s[v_active] = false;
+  }
   if (sc.room == kRoomMap && (townWindow || Field(kObjControl, v_speech_bubble_button).Get() != Value(-1) ||
                               Field(kObjControl, v_speech_bubble_item).Get() != Value(-1))) {
     if (Is(sc.type, {134, 173}) || (sc.type == 120 && sc.gamepad)) s[v_active] = false;

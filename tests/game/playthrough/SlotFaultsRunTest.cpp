@@ -1,8 +1,8 @@
 // Slot files a player may find damaged, played through the real start-up by the files put in the
-// save area before the game starts: a slot the game cannot read is listed by its delete button
-// alone, and that button deletes it; a slot whose saved hero is out of the table, or whose
-// values are of the wrong kind, is refused (hidden, its file left as it is) while the good slot
-// beside it loads.
+// save area before the game starts: a slot the game cannot read is listed by its number as a
+// damaged save that takes no click, its delete button beside it, and that button deletes it; a
+// slot whose saved hero is out of the table, or whose values are of the wrong kind, is refused
+// (listed as damaged, its file left as it is) while the good slot beside it loads.
 #include <fstream>
 #include <initializer_list>
 #include <string>
@@ -68,6 +68,24 @@ class SlotFaults : public PlaythroughRun {
     return false;
   }
 
+  // The slot is listed by its number as damaged, its caption left of its delete button, and
+  // takes no click (the player's buttons are the ones that take one).
+  void ExpectListedAsDamaged(int32_t slot) const {
+    const std::string caption = "Slot " + std::to_string(slot) + ": damaged save";
+    EXPECT_TRUE(player->Sees(caption)) << caption << "; shown: " << player->Captions();
+    SeenButton load;
+    EXPECT_FALSE(player->FindButton("Slot " + std::to_string(slot), &load)) << caption << " takes a click";
+    double captionRight = -1;
+    for (const game_test::RecordedDraw& d : player->LastFrameDraws()) {
+      if (d.text.find(caption) != std::string::npos) captionRight = d.record.right;
+    }
+    for (const SeenButton& b : player->Buttons()) {
+      if (b.caption == "Delete" && run->Variable(b.instance, "pos").Real() == slot - 1) {
+        EXPECT_GT(b.left, captionRight) << caption << ": its delete button stands beside it";
+      }
+    }
+  }
+
   std::string good;
 };
 
@@ -81,7 +99,7 @@ TEST_F(SlotFaults, ADamagedSlotIsDeletedByItsDeleteButton) {
   ASSERT_TRUE(player->Until("the damaged slot's delete button", [&] { return player->Sees("Delete"); }, 120))
       << player->Captions();
   player->Wait(20);
-  EXPECT_FALSE(player->Sees("Slot 1")) << "the slot that cannot be read shows no load button";
+  ExpectListedAsDamaged(1);
   player->Keep("damaged_slot_listed");
   ASSERT_TRUE(player->Click("Delete"));
   player->Screen("the deletion's question");
@@ -89,8 +107,8 @@ TEST_F(SlotFaults, ADamagedSlotIsDeletedByItsDeleteButton) {
   player->Wait(30);  // the page's glow runs
   player->Keep("delete_damaged_slot");
   EXPECT_TRUE(player->Sees("Slot 1: damaged save")) << "the slot named as damaged, not by its file: " << player->Captions();
-  EXPECT_TRUE(player->Sees("Delete this save?")) << "the page asks: " << player->Captions();
-  ASSERT_TRUE(player->Click("Delete"));
+  EXPECT_TRUE(player->Sees("Yes, delete this save")) << "the page's answer: " << player->Captions();
+  ASSERT_TRUE(player->Click("Yes"));
   ASSERT_TRUE(player->Until("the file deleted", [&] { return !std::filesystem::exists(Slot("0.hlm")); }, 60));
   player->Wait(10);
   EXPECT_TRUE(player->Sees(kBack)) << player->Captions();
@@ -104,7 +122,7 @@ TEST_F(SlotFaults, ASlotWhoseHeroIsOutOfTheTableIsRefusedAndTheOtherSlotLoads) {
   ToTheMainMenu();
   ToTheListedSlot1();
   player->Wait(20);
-  EXPECT_FALSE(player->Sees("Slot 2")) << "refused: " << player->Captions();
+  ExpectListedAsDamaged(2);
   EXPECT_TRUE(Told("1.hlm", "character_class")) << "the message names the file and the value";
   player->Keep("out_of_range_slot_refused");
   ASSERT_TRUE(player->Click("Slot 1"));
@@ -116,8 +134,8 @@ TEST_F(SlotFaults, ASlotWhoseHeroIsOutOfTheTableIsRefusedAndTheOtherSlotLoads) {
 }
 
 // A run save (out of town) whose value is of the wrong kind, each a value the game takes as a
-// number, a flag or a text where it is used: the slot page shows both such slots as damaged, by
-// their delete buttons alone, and the good slot beside them loads. Two cases a start, the slot
+// number, a flag or a text where it is used: the slot page lists both such slots as damaged,
+// each beside its delete button, and the good slot beside them loads. Two cases a start, the slot
 // page holding three slots.
 TEST_F(SlotFaults, SlotsWhoseValuesHaveTheWrongKindShowAsDamagedAndTheOtherSlotLoads) {
   SaveSlot1();
@@ -148,7 +166,8 @@ TEST_F(SlotFaults, SlotsWhoseValuesHaveTheWrongKindShowAsDamagedAndTheOtherSlotL
     size_t deletes = 0;
     for (const SeenButton& b : player->Buttons()) deletes += b.caption == "Delete" ? 1 : 0;
     EXPECT_EQ(deletes, 3u) << what << ": each slot's delete button; " << player->Captions();
-    EXPECT_FALSE(player->Sees("Slot 2") || player->Sees("Slot 3")) << what << ": " << player->Captions();
+    ExpectListedAsDamaged(2);
+    ExpectListedAsDamaged(3);
     EXPECT_TRUE(Told("1.hlm", second.first)) << second.first;
     EXPECT_TRUE(Told("2.hlm", third.first)) << third.first;
     EXPECT_TRUE(run->ScriptErrors().empty()) << what << ": " << run->ScriptErrors().front();
