@@ -45,6 +45,7 @@ constexpr int32_t kBlendNormal = 0;
 constexpr int32_t kBlendSubtract = 3;
 constexpr int32_t kVeilGreen = 0x008000;
 constexpr int32_t kVeilRed = 0x000080;
+constexpr double kLostRunDim = 0.3;  // how dark a lost run's scene stands under its summary
 
 // The town camera's two easing stages, run inside obj_town; answers its whole-pixel offset (0
 // while the town has no controller).
@@ -109,13 +110,9 @@ void DrawRoomBackdrop(ksl::Context& ksl, int32_t room) {
   DrawZoneBackdrop(ksl, room);
 }
 
-// The run-end summary: black until a boss has fallen; once the player leaves, the scene scrolls
-// up by half a pixel more each frame. False when nothing more is drawn.
-bool RunEndScene(ksl::Context& ksl) {
-  if (!ksl.global[v_boss_slain].Get().Truth()) {
-    ksl.Call(ksl_Script_draw_rect_ext, 0, 0, kCanvasWidth, kCanvasHeight, kBlack, 1);
-    return false;
-  }
+// The run-end summary stands on the run's scene; once the player leaves, the scene scrolls up by
+// half a pixel more each frame.
+void RunEndScene(ksl::Context& ksl) {
   bool exiting = false;
   ksl.With(kObjGameover, [&] { exiting = ksl.self[v_really_exiting].Get().Truth(); });
   if (exiting) {
@@ -124,7 +121,6 @@ bool RunEndScene(ksl::Context& ksl) {
     ksl.self[v_bg_ydest] = ksl.self[v_bg_yreal].Get();
     ksl.self[v_bg_y] = ksl.self[v_bg_yreal].Get();
   }
-  return true;
 }
 
 }  // namespace
@@ -136,9 +132,13 @@ KV_OBJECT_EVENT(obj_bg, Other, 25) {
   ksl.self[v_bg_y] = 0;
   const int32_t room = CurrentRoom();
   if (room == kRoomBattle && OpponentIs(ksl, "kohler")) return;
-  if (room == kRoomRunEnd && !RunEndScene(ksl)) return;
+  if (room == kRoomRunEnd) RunEndScene(ksl);
   DrawRoomBackdrop(ksl, room);
   ksl.Call(f_event_user, 14);
   ksl.Call(ksl_Script_draw_attack_fx);
   ksl.Call(ksl_Script_hfx_draw);
+  // A lost run's summary dims its scene, as a fallen hero's screen.
+  if (room == kRoomRunEnd && !ksl.global[v_boss_slain].Get().Truth()) {
+    ksl.Call(ksl_Script_draw_rect_ext, 0, 0, kCanvasWidth, kCanvasHeight, kBlack, kLostRunDim);
+  }
 }

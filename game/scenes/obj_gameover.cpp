@@ -2,6 +2,8 @@
 // challenge run, hides the slot buttons and readies the reveal and the sparkles; Step keeps the
 // victory music going, lets Space press the return button and, once the reveal is over, lays out
 // the item row and the buttons that leave; Room End puts the slot buttons back.
+#include <cmath>
+
 #include "game/scenes/RunEnd.h"
 #include "game/scenes/StarField.h"
 #include "game/setup/AssetIndices.h"
@@ -29,6 +31,8 @@ KV_VARIABLE(gp_btn_autohover);
 KV_VARIABLE(active);
 KV_VARIABLE(type);
 KV_VARIABLE(x);
+KV_VARIABLE(bbox_left);
+KV_VARIABLE(bbox_right);
 KV_VARIABLE(y);
 KV_VARIABLE(xstart);
 KV_VARIABLE(ystart);
@@ -88,10 +92,16 @@ void Point(ksl::Context& ksl, const Value& button) {
   });
 }
 
-void MoveButton(ksl::Context& ksl, const Value& button, double x, double dy) {
+// The summary's column, from its labels to its figures, centres the buttons under it.
+constexpr double kColumnCentre = 240;
+
+void MoveButton(ksl::Context& ksl, const Value& button, double dy) {
   if (!ksl.Call(f_instance_exists, button).Truth()) return;
   ksl.With(button, [&] {
-    ksl.self[v_x] = x;
+    // The box a click lands in, which the caption fits, is what stands centred.
+    const double left = ksl.self[v_bbox_left].Get().Real(), right = ksl.self[v_bbox_right].Get().Real();
+    const double x = ksl.self[v_x].Get().Real();
+    ksl.self[v_x] = std::floor(kColumnCentre - (right - left) / 2 - (left - x));
     ksl.self[v_y] += dy;
   });
 }
@@ -99,18 +109,18 @@ void MoveButton(ksl::Context& ksl, const Value& button, double x, double dy) {
 void MakeButtons(ksl::Context& ksl) {
   if (CheckpointLayout(ksl)) {
     const Value checkpoint = ksl.Call(ksl_Script_create_bottom_bar_btn, kButtonCheckpoint);
-    MoveButton(ksl, checkpoint, 164, -20);
+    MoveButton(ksl, checkpoint, -20);
     Point(ksl, checkpoint);
     const Value town = ksl.Call(ksl_Script_create_bottom_bar_btn, kButtonTown);
     if (ksl.Call(f_instance_exists, town).Truth()) {
       const Value caption = ksl.Call(ksl_Script_gtxt, kTextBackToTown);
       ksl.With(town, [&] { ksl.Call(ksl_Script_change_btn_text, caption); });
     }
-    MoveButton(ksl, town, 164, 2);
+    MoveButton(ksl, town, 2);
     return;
   }
   const Value main = ksl.Call(ksl_Script_create_bottom_bar_btn, Flag(ksl, v_g_challenge_mode) ? kButtonQuit : kButtonTown);
-  MoveButton(ksl, main, 212, 0);
+  MoveButton(ksl, main, 0);
   Point(ksl, main);
 }
 

@@ -16,6 +16,7 @@ KV_GLOBAL(g_dungeon_floor);
 KV_GLOBAL(g_run_time);
 KV_GLOBAL(g_gold);
 KV_GLOBAL(g_gold_collected);
+KV_GLOBAL(g_current_quest);
 KV_VARIABLE(victory);
 KV_VARIABLE(anim_state);
 KV_VARIABLE(anim_timer);
@@ -51,6 +52,9 @@ constexpr int32_t kLabelColour = 0xC59C9B;
 constexpr int32_t kWhite = 0xFFFFFF;
 constexpr int32_t kSteps = 5;
 constexpr double kPanelX = 164;
+constexpr int32_t kTextRunOver = 3113;
+constexpr int32_t kTextQuestComplete = 7075;  // "Quest complete: ..." of quest 0, then one a quest
+constexpr int32_t kLastQuest = 8;
 
 bool Revealed(ksl::Context& ksl, int32_t state) { return ksl.self[v_anim_state].Get() >= Value(state); }
 
@@ -95,6 +99,15 @@ double DrawPose(ksl::Context& ksl, double yshift) {
   return off;
 }
 
+// The closing line: a won story run names the quest it completed; any other run is over.
+Value ClosingLine(ksl::Context& ksl, bool questWon) {
+  const Value quest = ksl.global[v_g_current_quest].Get();
+  if (questWon && quest.IsNumber() && quest >= Value(0) && quest <= Value(kLastQuest)) {
+    return ksl.Call(ksl_Script_gtxt, Value(kTextQuestComplete) + quest);
+  }
+  return ksl.Call(ksl_Script_gtxt, kTextRunOver);
+}
+
 void DrawRows(ksl::Context& ksl, double top, double off) {
   auto& g = ksl.global;
   const bool won = ksl.self[v_victory].Get().Truth();
@@ -110,7 +123,7 @@ void DrawRows(ksl::Context& ksl, double top, double off) {
   }
   if (Revealed(ksl, 5)) {
     ksl::DrawSprite(ksl, kSprClosingIcon, won || challengeRun ? 1 : 0, 170, top + 79);
-    ksl.Call(f_draw_text, 186, top + 76, ksl.Call(ksl_Script_gtxt, 3113));
+    ksl.Call(f_draw_text, 186, top + 76, ClosingLine(ksl, won && !challengeRun));
   }
   ksl.Call(f_draw_set_colour, kWhite);
   if (Revealed(ksl, 4)) ksl.Call(f_draw_text, 170, top + 53, ksl.Call(ksl_Script_gtxt, challengeRun ? 3116 : 3115));
@@ -124,8 +137,10 @@ void DrawRows(ksl::Context& ksl, double top, double off) {
   if (Revealed(ksl, 3)) ksl.Call(f_draw_text, 310, top + 29, ksl.Call(ksl_Script_parce_time, g[v_g_run_time].Get()));
   if (Revealed(ksl, 4)) {
     const Value gold = challengeRun ? g[v_g_gold].Get() : g[v_g_gold_collected].Get();
-    const Value element =
-        ksl.Call(ksl_Script_typeset, Value("[fnt_huge][fa_right][spr_coins,0]") + ksl.Call(f_string, gold));
+    // A challenge run's score is a number, not a purse: it takes no coin.
+    const Value element = ksl.Call(ksl_Script_typeset, Value(challengeRun ? "[fnt_huge][fa_right]"
+                                                                          : "[fnt_huge][fa_right][spr_coins,0]") +
+                                                           ksl.Call(f_string, gold));
     const Value draw = ksl::Scope(element.Object())[v_draw].Get();
     ksl::Value values[2] = {Value(310), top + 53};
     RValue* pointers[2] = {values[0].Raw(), values[1].Raw()};

@@ -142,6 +142,12 @@ TEST_F(LostRun, TheHeroDiesOnTheSecondQuestsFloorAndTheSummaryLeadsHome) {
     return ButtonOfType(kBtnContinue) != nullptr && ButtonOfType(kBtnBackToTown) != nullptr;
   }, 600));
   ASSERT_TRUE(player->UntilStill());  // the summary fades in
+  // Both buttons stand centred under the summary's column (its labels at 170, its figures to 310).
+  for (int32_t type : {kBtnContinue, kBtnBackToTown}) {
+    CInstance* b = ButtonOfType(type);
+    const double centre = (run->Variable(b, "bbox_left").Real() + run->Variable(b, "bbox_right").Real()) / 2;
+    EXPECT_NEAR(centre, 240, 1.5) << "button " << type;
+  }
   // The item row holds seven positions: the bag's shown items, then placeholders.
   int32_t inTheRow = 0;
   for (CInstance* b : run->Instances(kObjInvBtn)) {

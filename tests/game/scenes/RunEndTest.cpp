@@ -273,6 +273,8 @@ TEST_F(RunEnd, TheDrawingShowsWhatTheRevealHasReached) {
   ASSERT_EQ(drawsOf(43).size(), 1u);
   EXPECT_EQ(drawsOf(43)[0].frame, 0);
 
+  const Value questBefore = run->Global("g_current_quest");
+  run->SetGlobal("g_current_quest", 1);
   Run(2, 50, 7, true, false);
   End();
   run->Frames(1);
@@ -283,6 +285,26 @@ TEST_F(RunEnd, TheDrawingShowsWhatTheRevealHasReached) {
   EXPECT_NEAR(drawsOf(8)[0].y, 105 + 100, 3) << "the panel starts 100 px low";
   for (int32_t i = 0; i < 230; ++i) run->Frames(1);
   EXPECT_TRUE(has(texts(), Text(3115))) << "a story run's gold label";
+  EXPECT_TRUE(has(texts(), Text(7075 + 1))) << "a won quest's closing line names the quest";
+  EXPECT_FALSE(has(texts(), Text(3113)));
+
+  // The gold of a story run is counted in coins; a challenge run's score is a plain number.
+  const auto goldText = [&] {
+    for (const RecordedDraw& d : run->DrawsOfFrame(run->FrameCount())) {
+      if (std::string(d.record.call) == "typeset") return d.text;
+    }
+    return std::string();
+  };
+  EXPECT_NE(goldText().find("spr_coins"), std::string::npos) << goldText();
+  Run(2, 50, 7, false, true);
+  End();
+  run->Frames(1);
+  EXPECT_EQ(goldText().find("spr_coins"), std::string::npos) << goldText();
+  EXPECT_NE(goldText().find("50"), std::string::npos) << goldText();
+  EXPECT_TRUE(has(texts(), Text(3116))) << "the score's label";
+  EXPECT_TRUE(has(texts(), Text(3113))) << "a challenge run is over";
+  run->SetGlobal("g_current_quest", questBefore);
+  run->SetGlobal("g_challenge_mode", false);
 
   run->SetGlobal("g_quest_progression", 30001);
   ASSERT_EQ(CallScript(ScriptNamed("get_chapter"), {}).Real(), 4);

@@ -119,18 +119,20 @@ TEST_F(SceneBackdrop, CorruptionVeilSubtractsGreenThenRed) {
   EXPECT_TRUE(Veil(DrawsOf(kSprFill)).empty());
 }
 
-TEST_F(SceneBackdrop, RunEndIsBlackUntilABossFallsThenScrollsUpOnExit) {
+// The summary stands on the run's scene: dimmed under a lost run, clear after a won one.
+TEST_F(SceneBackdrop, RunEndStandsOnTheSceneDimmedWhenLostThenScrollsUpOnExit) {
   Enter(6);
   SetFight(0, "goblin");
   run->SetGlobal("boss_slain", false);
   Mark();
   run->Frames(1);
-  const auto black = DrawsOf(kSprBlock);
-  ASSERT_EQ(black.size(), 1u);
-  EXPECT_EQ(black[0].record.colour, 0u);
-  EXPECT_EQ(black[0].record.xScale, 30);
-  EXPECT_TRUE(DrawsOf(604).empty());
-  EXPECT_TRUE(CallsOf("draw_attack_fx").empty());
+  EXPECT_EQ(DrawsOf(604).size(), 1u) << "the lost run's zone";
+  const auto dim = DrawsOf(kSprBlock);
+  ASSERT_EQ(dim.size(), 1u);
+  EXPECT_EQ(dim[0].record.colour, 0u);
+  EXPECT_EQ(dim[0].record.xScale, 30);
+  EXPECT_GT(dim[0].record.alpha, 0.f);
+  EXPECT_LT(dim[0].record.alpha, 0.5f) << "the scene shows through";
 
   run->SetGlobal("boss_slain", true);
   ASSERT_EQ(run->Instances(kObjGameOver).size(), 1u);
@@ -138,6 +140,7 @@ TEST_F(SceneBackdrop, RunEndIsBlackUntilABossFallsThenScrollsUpOnExit) {
   Mark();
   run->Frames(1);
   EXPECT_EQ(DrawsOf(604).size(), 1u);
+  EXPECT_TRUE(DrawsOf(kSprBlock).empty()) << "a won run's scene is not dimmed";
   EXPECT_EQ(CallsOf("draw_attack_fx").size(), 1u);
   Set(run->Instances(kObjGameOver).front(), "really_exiting", true);
   for (double y : {-0.5, -1.0, -1.5}) {
