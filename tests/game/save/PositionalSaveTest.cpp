@@ -313,13 +313,13 @@ TEST_F(PositionalSave, ASlotsPreviewReadsThePositionalFileAndACutOneHidesTheSlot
   preview();
   EXPECT_EQ(Shown(At(G("g_save_previews"), 0)), Shown(CallGame("gtxt", {21})) + "&" + Stamp(whole) + "&150")
       << "the town, the date stamp and the gold";
-  EXPECT_TRUE(Get(slot, "visible").Truth());
+  EXPECT_FALSE(Get(slot, "damaged").Truth());
   {
     std::ofstream out(File("default/0.hlm"), std::ios::binary | std::ios::trunc);
     out << whole.substr(0, whole.size() / 2);
   }
   preview();
-  EXPECT_FALSE(Get(slot, "visible").Truth()) << "a cut file is no save to show";
+  EXPECT_TRUE(Get(slot, "damaged").Truth()) << "a cut file is no save to load";
 }
 
 // A structure's room whose structure instance is gone: its type's fields are written as

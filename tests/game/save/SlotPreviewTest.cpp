@@ -1,5 +1,5 @@
 // The load page's slot previews: a slot file, a slot with only its checkpoint copy, and a
-// foreign file or a save lacking its date stamp, whose button is hidden.
+// foreign file or a save lacking its date stamp, whose button is marked damaged.
 #include "tests/game/save/SaveTestSupport.h"
 
 namespace save_test {
@@ -53,20 +53,20 @@ TEST_F(SlotPreview, ASlotShowsItsChapterPlaceDateAndGoldAndAForeignFileIsHidden)
   const std::string chapter = Text(5528) + " " + game_test::CallBuiltin("string", {Call("get_chapter", {})}).Text();
   EXPECT_EQ(std::string(At(names, 0).Text()), chapter);
   EXPECT_EQ(std::string(At(previews, 0).Text()), Text(21) + "&" + stamp + "&150");
-  EXPECT_TRUE(Field(slot0, "visible").Truth());
+  EXPECT_FALSE(Field(slot0, "damaged").Truth());
 
-  EXPECT_FALSE(Field(slot1, "visible").Truth()) << "a foreign file hides its slot";
+  EXPECT_TRUE(Field(slot1, "damaged").Truth()) << "a foreign file marks its slot damaged";
   EXPECT_EQ(std::string(At(previews, 1).Text()), "");
 
   EXPECT_EQ(std::string(At(names, 2).Text()), "");
   EXPECT_FALSE(std::string(At(checkpoints, 2).Text()).empty());
   EXPECT_EQ(std::string(At(previews, 2).Text()).substr(0, Text(5801).size() + 1), Text(5801) + "&");
-  EXPECT_TRUE(Field(slot2, "visible").Truth());
+  EXPECT_FALSE(Field(slot2, "damaged").Truth());
 }
 
 // A keyed save whose date stamp is missing takes the loader's default, a number the preview line
-// cannot join: that slot is hidden with a message, and the slot beside it still shows.
-TEST_F(SlotPreview, ASaveWithoutItsDateStampIsHiddenAndTheOtherSlotShows) {
+// cannot join: that slot is marked damaged with a message, and the slot beside it still shows.
+TEST_F(SlotPreview, ASaveWithoutItsDateStampIsMarkedDamagedAndTheOtherSlotShows) {
   SaveSlot(0, false);
   SaveSlot(1, false);
   const auto slot1 = SaveFile("default/1.hlm");
@@ -81,9 +81,9 @@ TEST_F(SlotPreview, ASaveWithoutItsDateStampIsHiddenAndTheOtherSlotShows) {
   const Value button0 = Button(0, false), button1 = Button(1, false);
   As(button1, "set_save_previews");
   As(button0, "set_save_previews");
-  EXPECT_FALSE(Field(button1, "visible").Truth());
+  EXPECT_TRUE(Field(button1, "damaged").Truth());
   EXPECT_EQ(std::string(At(Global("g_save_previews"), 1).Text()), "");
-  EXPECT_TRUE(Field(button0, "visible").Truth());
+  EXPECT_FALSE(Field(button0, "damaged").Truth());
   EXPECT_NE(std::string(At(Global("g_save_previews"), 0).Text()), "");
   bool told = false;
   for (const std::string& line : run->DebugMessages()) told |= line.find("1.hlm: the save has no date stamp") != std::string::npos;

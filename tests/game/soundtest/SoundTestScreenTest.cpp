@@ -43,7 +43,7 @@ TEST_F(SoundTestRun, ThePlaylistNumbersCutsTitlesAndLocksTheUnheardRows) {
     EXPECT_EQ(At("volmap_num", i).Real(), i + 1);
     EXPECT_EQ(At("unlock_hp", i).Real(), i >= kFirstLocked ? 10 : -1) << "row " << i;
   }
-  EXPECT_STREQ(At("volmap_name_pl", kLastRow).Text(), "Dazaz Ura") << "a short title stays whole";
+  EXPECT_STREQ(At("volmap_name_pl", kLastRow).Text(), "Epilogue") << "a short title stays whole";
   // A cut title ends in "..."; one so long that the cut stops after half its letters keeps no dots.
   int32_t dotted = 0;
   for (int32_t i = 0; i < kTracks; ++i) {
