@@ -26,6 +26,7 @@
 #include "tests/game/battle/BattlePlayer.h"
 #include "tests/game/harness/FightReading.h"
 #include "tests/game/harness/GameRun.h"
+#include "tests/game/harness/ScreenShows.h"
 #include "tests/game/harness/ScriptedPlayer.h"
 #include "tests/game/setup/SetupTestSupport.h"
 #include "tests/support/TestDisplay.h"
@@ -314,7 +315,7 @@ class BurstsByInput : public battle_test::PlayedFight {
     });
     // The fight's opening words first, read on by Space, then the dice and an attack.
     playthrough::ScriptedPlayer player(*run, dir);
-    player.Screen("finale");
+    player.Screen("finale", playthrough::shows::Fight(*run));
     for (int32_t frame = 0; frame < 4000 && !game_test::screen::ConversationShown(*run, kClosingConversation); ++frame) {
       if (!run->Instances(kObjDialog).empty()) {
         player.Press(playthrough::kKeySpace);

@@ -68,40 +68,62 @@ inline bool ThankYouLinesFading(const GameRun& run, CInstance* credits) {
   return false;
 }
 
-// The screen is still coming in or going out: the controller's fade, flash or shutters run, a
-// conversation's box slides (in, out, or between two speakers), the fight's panels slide into
-// place, the run-end summary still brings in its rows (five steps; a lost run shows them at
-// once), or the credits' thank-you lines still fade in. A picture of the screen is kept once none
-// of these moves.
-inline bool ScreenInMotion(const GameRun& run) {
+// What still comes in, opens or goes out on screen, named for a failure; empty when the screen
+// stands: the controller's fade, flash or shutters, a conversation's box sliding (in, out, or
+// between two speakers), the fight's panels sliding into place, the run-end summary still
+// bringing in its rows (five steps; a lost run shows them at once), the credits' thank-you lines
+// fading in, the pause menu's panel folding (its opening, a page change, its closing: the
+// first-boot menu and the questions are its pages), a town window opening (its frame growing,
+// the board fading in, the keeper or the portrait sliding in). A picture of the screen is kept
+// once none of these moves.
+inline std::string ScreenMotion(const GameRun& run) {
   constexpr int32_t kObjControl = 76, kObjDialog = 46, kObjBattle = 77, kObjGameover = 15, kObjCredits = 92;
-  constexpr double kSummarySteps = 5;
+  constexpr int32_t kObjIngameMenu = 91, kObjTown = 1, kRoomTown = 2, kBoardWindow = 5;
+  constexpr double kSummarySteps = 5, kSlideRest = 0.5;
   const auto moving = [&](CInstance* i, const char* timer) {
     const ksl::Value t = run.Variable(i, timer);
     return t.IsNumber() && t.Real() > 0 && t.Real() < 1;
   };
   for (CInstance* c : run.Instances(kObjControl)) {
     for (const char* timer : {"fade_time", "flash_time", "shutters_time"}) {
-      if (run.Variable(c, timer).IsNumber() && run.Variable(c, timer).Real() > 0) return true;
+      if (run.Variable(c, timer).IsNumber() && run.Variable(c, timer).Real() > 0) return std::string("the controller's ") + timer;
     }
   }
   for (CInstance* d : run.Instances(kObjDialog)) {
-    if (moving(d, "time")) return true;
+    if (moving(d, "time")) return "the conversation's box sliding";
   }
   for (CInstance* b : run.Instances(kObjBattle)) {
     for (const char* timer : {"stats_time", "wounds_time", "inv_time"}) {
-      if (moving(b, timer)) return true;
+      if (moving(b, timer)) return std::string("the fight's panel sliding (") + timer + ")";
     }
   }
   for (CInstance* g : run.Instances(kObjGameover)) {
     const ksl::Value step = run.Variable(g, "anim_state");
-    if (step.IsNumber() && step.Real() < kSummarySteps) return true;
+    if (step.IsNumber() && step.Real() < kSummarySteps) return "the summary's rows coming in";
   }
   for (CInstance* c : run.Instances(kObjCredits)) {
-    if (ThankYouLinesFading(run, c)) return true;
+    if (ThankYouLinesFading(run, c)) return "the thank-you lines fading in";
   }
-  return false;
+  for (CInstance* m : run.Instances(kObjIngameMenu)) {
+    if (run.Variable(m, "anim_counter").Real() <= run.Variable(m, "anim_counter_max").Real()) {
+      return "the pause panel's fold (sprite 148)";
+    }
+  }
+  const ksl::Value window = run.Global("g_town_window");
+  if (run.Room() == kRoomTown && window.IsNumber() && window.Real() >= 0) {
+    const bool board = window.Real() == kBoardWindow, talking = !run.Instances(kObjDialog).empty();
+    for (CInstance* t : run.Instances(kObjTown)) {
+      const double shown = run.Variable(t, "quest_a").Real();
+      if (run.Variable(t, "scroll_time").Real() > 0) return "the town window's frame growing";
+      if (board && moving(t, "char_switch_time")) return "the hero's portrait sliding in";
+      if (board && std::abs(run.Variable(t, "char_x_offset").Real()) > kSlideRest) return "the hero's portrait sliding in";
+      if (board && shown > 0 && shown < 1 && !talking) return "the quest board fading in";
+      if (!board && std::abs(run.Variable(t, "shopkeep_x_offset").Real()) > kSlideRest) return "the keeper sliding in";
+    }
+  }
+  return {};
 }
+inline bool ScreenInMotion(const GameRun& run) { return !ScreenMotion(run).empty(); }
 
 // The tutorial's stage as the screen shows it, while its director (obj_tutorial, which veils the
 // screen under the boxes) is in the room: the opening story's box over the first fight is stage

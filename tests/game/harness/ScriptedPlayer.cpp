@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cassert>
 
+#include "tests/game/harness/PictureChecks.h"
 #include "tests/game/harness/ProgressReading.h"
 #include "tests/support/TestPng.h"
 
@@ -35,6 +37,24 @@ bool StartsWith(std::string_view caption, std::string_view words) {
 
 }  // namespace
 
+Shows ShowsText(std::string part) {
+  std::string what = "the text \"" + part + "\"";
+  return {std::move(what), [part = std::move(part)](const ScriptedPlayer& player) { return player.Sees(part); }};
+}
+
+Shows ShowsSprite(std::string name, std::vector<int32_t> sprites) {
+  return {std::move(name), [sprites = std::move(sprites)](const ScriptedPlayer& player) {
+            for (const game_test::RecordedDraw& d : player.LastFrameDraws()) {
+              if (std::find(sprites.begin(), sprites.end(), d.record.sprite) != sprites.end()) return true;
+            }
+            return false;
+          }};
+}
+
+Shows ShowsThat(std::string what, std::function<bool()> holds) {
+  return {std::move(what), [holds = std::move(holds)](const ScriptedPlayer&) { return holds(); }};
+}
+
 size_t Picture::Colours(int left, int top, int right, int bottom) const {
   if (width <= 0) return 0;
   const double scale = width / 480.0;
@@ -53,10 +73,11 @@ size_t Picture::Colours(int left, int top, int right, int bottom) const {
 ScriptedPlayer::ScriptedPlayer(game_test::GameRun& run, std::filesystem::path folder)
     : run_(run), folder_(std::move(folder)) {
   run_.AfterEachFrame(alive_, [this] { AfterFrame(); });
-  // A screen is kept as the player saw it before acting on it: the frame before its first input.
+  // A screen is kept as the player saw it before acting on it: the frame before the first input
+  // given once it stands showing what it must (an input before that is the one that opens it).
   run_.BeforeEachInput(alive_, [this] {
-    if (screenFrames_ > 0) screenActed_ = true;
-    if (!screenKept_ && screenFrames_ > 0) KeepScreen();
+    if (!screenKept_ && screenFrames_ > 0 && Standing()) KeepScreen();
+    if (screenKept_) screenActed_ = true;
   });
   // A test that starts the program again numbers its screens on from the last run's.
   std::error_code ec;
@@ -65,38 +86,43 @@ ScriptedPlayer::ScriptedPlayer(game_test::GameRun& run, std::filesystem::path fo
   }
 }
 
-ScriptedPlayer::~ScriptedPlayer() {
-  if (!screenKept_ && screenFrames_ > 0 && game_test::GameRun::Active() == &run_ && run_.Running()) KeepScreen();
+ScriptedPlayer::~ScriptedPlayer() { Done(); }
+
+void ScriptedPlayer::Done() {
+  if (game_test::GameRun::Active() == &run_ && run_.Running()) Screen("", {});
 }
 
-void ScriptedPlayer::Screen(std::string name) {
-  if (name == screen_) return;
-  if (!screenKept_ && screenFrames_ > 0) KeepScreen();
-  if (screenMoving_) screensLeftMoving_.push_back(screen_);
+void ScriptedPlayer::Screen(std::string name, Shows shows) {
+  if (name == screen_ && !name.empty()) return;
+  // A screen left before it stood showing what it must is kept as it was left.
+  if (!screenKept_ && screenFrames_ > 0) {
+    if (!shows_.holds(*this)) {
+      ADD_FAILURE() << "the screen \"" << screen_ << "\" was left (room " << run_.Room() << ", frame "
+                    << run_.FrameCount() << ") without showing " << shows_.what;
+    } else if (game_test::screen::ScreenInMotion(run_)) {
+      screensLeftMoving_.push_back(screen_);
+    }
+    KeepScreen();
+  }
   screen_ = std::move(name);
+  shows_ = std::move(shows);
+  assert(screen_.empty() || shows_.holds);
   screenFrames_ = 0;
-  screenKept_ = false;
+  screenKept_ = screen_.empty();  // the end of the play needs no picture
   screenTaken_ = false;
   screenActed_ = false;
-  screenMoving_ = false;
   screenFile_.clear();
 }
 
+bool ScriptedPlayer::Standing() const { return shows_.holds(*this) && !game_test::screen::ScreenInMotion(run_); }
+
 void ScriptedPlayer::AfterFrame() {
-  if (!screenKept_ && ++screenFrames_ >= kScreenSettle) KeepScreen();
-  // A picture kept while the screen still came in is kept again once it stands, unless the room
-  // has changed since (the screen was left before it stood: the picture shows it as it was).
-  if (screenKept_ && screenMoving_ && run_.Room() != screenRoom_) {
-    screenMoving_ = false;
-    screensLeftMoving_.push_back(screen_);
-  }
-  if (screenKept_ && screenMoving_ && !game_test::screen::ScreenInMotion(run_)) KeepScreen();
+  if (!screenKept_ && ++screenFrames_ >= kScreenSettle && Standing()) KeepScreen();
 }
 
 void ScriptedPlayer::KeepScreen(const std::filesystem::path* taken) {
   screenKept_ = true;
-  screenMoving_ = game_test::screen::ScreenInMotion(run_);
-  screenRoom_ = run_.Room();
+  CheckPicture(screen_);
   if (screenFile_.empty()) {
     std::string name = screen_;
     for (char& c : name) {
@@ -245,25 +271,37 @@ bool ScriptedPlayer::UntilRoom(int32_t room, int32_t limit) {
 Picture ScriptedPlayer::Keep(const std::string& name) {
   Picture picture;
   const std::filesystem::path png = folder_ / (name + ".png");
-  // A screen fades in from black: the player looks once it shows (a bounded wait). A page of
-  // pixel-font text on black has only its few text colours, so more than two is enough.
+  // A screen fades in from black and its panels open: the player looks once it shows and stands
+  // (a bounded wait). A page of pixel-font text on black has only its few text colours, so more
+  // than two is enough.
   for (int32_t waited = 0;; waited += kLookAgain) {
+    if (game_test::screen::ScreenInMotion(run_) && waited < kPictureWait && run_.Running()) {
+      run_.Frames(kLookAgain);
+      continue;
+    }
     EXPECT_TRUE(run_.WriteFramePng(png.string())) << screen_;
     picture.rgba = test_png::Read(png, &picture.width, &picture.height);
     if (picture.Colours(0, 0, 480, 270) > 2 || waited >= kPictureWait || !run_.Running()) break;
     run_.Frames(kLookAgain);
   }
   EXPECT_GT(picture.Colours(0, 0, 480, 270), 2u) << screen_ << ": " << png << " is uniform";
+  const std::string motion = game_test::screen::ScreenMotion(run_);
+  EXPECT_TRUE(motion.empty()) << screen_ << ": " << name << " kept while " << motion << " runs";
   picture.name = name;
   picture.frame = run_.FrameCount();
+  CheckPicture(screen_ + " (" + name + ")");
   // The test's own first look at a screen is the screen's picture (over one kept by the clock),
-  // unless the player has acted on the screen since.
-  if (!screenTaken_ && !screenActed_) {
+  // unless the player has acted on the screen since or it does not show what it must.
+  if (!screenTaken_ && !screenActed_ && shows_.holds && shows_.holds(*this)) {
     screenTaken_ = true;
     KeepScreen(&png);
   }
   kept_.push_back(picture);
   return picture;
+}
+
+void ScriptedPlayer::CheckPicture(const std::string& picture) {
+  game_test::screen::CheckPicture(run_, picture, &pictureFaults_);
 }
 
 void ScriptedPlayer::Stuck(const std::string& what) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "tests/game/harness/GameRun.h"
+#include "tests/game/harness/PictureChecks.h"
 
 class CInstance;
 
@@ -38,6 +39,21 @@ struct SeenButton {
   double CentreY() const { return (top + bottom) / 2; }
 };
 
+class ScriptedPlayer;
+
+// What a screen's picture must hold, read off the frame the player sees: a text, a sprite, or a
+// state the road reads. Named in the failure when the screen is left without it.
+struct Shows {
+  std::string what;
+  std::function<bool(const ScriptedPlayer&)> holds;
+};
+// A drawn text or a shown button's caption that contains `part`.
+Shows ShowsText(std::string part);
+// Any of the sprites drawn in the frame, named for a failure.
+Shows ShowsSprite(std::string name, std::vector<int32_t> sprites);
+// What the road reads off the screen.
+Shows ShowsThat(std::string what, std::function<bool()> holds);
+
 // A kept frame: its name, the frame it was kept at, its pixels (RGBA) and size.
 struct Picture {
   std::string name;
@@ -53,17 +69,24 @@ class ScriptedPlayer {
   ScriptedPlayer(game_test::GameRun& run, std::filesystem::path folder);
   ~ScriptedPlayer();  // keeps the last screen's picture, if not yet kept and the run goes on
 
-  // The screen being played, named in failures and stuck frames. Each screen named is kept as a
-  // picture: the first one the test keeps on it (Keep), else the frame before the first input
-  // given on it or once it has built up (kScreenSettle frames), whichever is first (or as it is
-  // left, when that is sooner still); a picture kept while the screen still fades or slides in
-  // (ScreenInMotion) is replaced by the first frame it stands still in the same room, as
-  // "screen_<nn>_<name>.png" in the folder, and also in the folder that $KV_SCREENS names
-  // (under the test's name) for a person to look at (scripts/screens).
-  void Screen(std::string name);
+  // The screen being played, named in failures and stuck frames, and what its picture must show.
+  // The screen is usually named before the action that opens it (the click on a house for its
+  // window): its picture is kept once it stands, showing `shows` with nothing coming in or
+  // opening (ScreenMotion): the first one the test keeps on it (Keep), else the frame before the
+  // first input given on it once it stands so, or once it has built up (kScreenSettle frames),
+  // whichever is first. A screen left before it stood so is kept as it was left: a failure when
+  // it never showed `shows`, listed in ScreensLeftMoving when it still moved. The picture is
+  // "screen_<nn>_<name>.png" in the folder, and also in the folder that $KV_SCREENS names (under
+  // the test's name) for a person to look at (scripts/screens). Every picture is looked at by
+  // the picture checks (PictureChecks.h).
+  void Screen(std::string name, Shows shows);
   const std::string& ScreenName() const { return screen_; }
+  // Leaves the last screen (kept as it is left, if not yet kept), as the end of a play does.
+  void Done();
   // The screens left before they stood still: their pictures show them mid-fade or mid-slide.
   const std::vector<std::string>& ScreensLeftMoving() const { return screensLeftMoving_; }
+  // What the picture checks found in the pictures kept so far (PictureChecks.h).
+  const std::vector<game_test::screen::PictureFault>& PictureFaults() const { return pictureFaults_; }
 
   // --- What the player sees (the last frame) ---
   // The visible, active buttons with a caption and a box, oldest first.
@@ -113,8 +136,9 @@ class ScriptedPlayer {
                   int32_t limit = 3000);
 
   // Keeps the frame as "<name>.png" in the folder once it shows a picture (more than a few
-  // colours over the view: a screen fading in from black is waited for, a bounded while), and
-  // checks that it does; the picture read back.
+  // colours over the view: a screen fading in from black is waited for, a bounded while) and
+  // stands (no opening or slide runs, waited for as long), and checks that it does; the picture
+  // read back.
   Picture Keep(const std::string& name);
 
   // Every picture kept so far, in order.
@@ -126,18 +150,22 @@ class ScriptedPlayer {
   void Stuck(const std::string& what);
   void AfterFrame();
   void KeepScreen(const std::filesystem::path* taken = nullptr);
+  // The screen stands showing what it must: its picture may be kept.
+  bool Standing() const;
+  // The picture checks over the last frame's draws, each finding named by `picture`.
+  void CheckPicture(const std::string& picture);
 
   game_test::GameRun& run_;
   std::filesystem::path folder_;
   std::string screen_ = "start";
+  Shows shows_;
   std::vector<Picture> kept_;
   int32_t screenFrames_ = 0, screensKept_ = 0;
   bool screenKept_ = true;  // the start needs no picture
   bool screenTaken_ = false;  // the test kept a picture of this screen (Keep)
-  bool screenActed_ = false;  // an input was given on this screen once it had a frame
-  bool screenMoving_ = false;  // its picture was kept mid-fade or mid-slide: kept again at rest
-  int32_t screenRoom_ = -1;    // the room its picture was kept in
+  bool screenActed_ = false;  // an input was given on this screen since its picture was kept
   std::vector<std::string> screensLeftMoving_;
+  std::vector<game_test::screen::PictureFault> pictureFaults_;
   std::string screenFile_;    // the screen's picture's file name, once kept
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // the frame observer's owner
 };

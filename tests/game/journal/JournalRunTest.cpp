@@ -27,7 +27,7 @@ TEST_F(JournalRun, TheJournalButtonOpensTheBookTurnsThroughEveryTabAndCloses) {
   std::vector<double> depths;
   for (CInstance* b : run->Instances(kObjBtn)) depths.push_back(run->Variable(b, "depth").Real());
 
-  player->Screen("journal button");
+  player->Screen("journal button", JournalShown());
   ClickButton(kTypeToggle);
   ASSERT_NE(Journal(), nullptr) << "the click opened no journal";
   EXPECT_TRUE(run->Global("g_journal_active").Truth());
@@ -54,7 +54,7 @@ TEST_F(JournalRun, TheJournalButtonOpensTheBookTurnsThroughEveryTabAndCloses) {
   };
   const Tab tabs[] = {{-1, 29, 6, 1}, {0, 5, 5, 2}, {1, 15, 6, 2}, {-2, 0, 0, 3}};
   for (const Tab& tab : tabs) {
-    player->Screen("tab " + std::to_string(int(tab.menu)));
+    player->Screen("tab " + std::to_string(int(tab.menu)), JournalShown());
     ClickButton(kTypeRight);
     ASSERT_NE(Journal(), nullptr);
     EXPECT_EQ(J("menu"), tab.menu);
@@ -65,7 +65,7 @@ TEST_F(JournalRun, TheJournalButtonOpensTheBookTurnsThroughEveryTabAndCloses) {
     EXPECT_EQ(J("entries"), double(tab.rows)) << tab.menu;
   }
   // Left from the front page opens onto the tutorials; a tutorial row opens its page.
-  player->Screen("tutorials");
+  player->Screen("tutorials", JournalShown());
   ClickButton(kTypeLeft);
   UntilIdle();
   ASSERT_EQ(J("menu"), 1);
@@ -84,7 +84,7 @@ TEST_F(JournalRun, TheJournalButtonOpensTheBookTurnsThroughEveryTabAndCloses) {
   EXPECT_GT(tutorial.Colours(173, 106, 407, 194), 4u) << "the page's picture and text show";
 
   // Back to the front page, then the close button.
-  player->Screen("closing");
+  player->Screen("closing", playthrough::ShowsThat("the journal closed", [&] { return Journal() == nullptr; }));
   ClickButton(kTypeBack);
   EXPECT_EQ(J("animation_state"), 3);
   UntilIdle();

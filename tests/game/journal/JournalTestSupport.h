@@ -10,6 +10,7 @@
 
 #include "runtime/Files/Object/Instance.h"
 #include "tests/game/harness/GameRun.h"
+#include "tests/game/harness/ScreenShows.h"
 #include "tests/game/harness/ScriptedPlayer.h"
 #include "tests/game/setup/SetupTestSupport.h"
 #include "tests/support/TestFolder.h"
@@ -40,7 +41,7 @@ class JournalRun : public ::testing::Test {
     run->Frames(1);
     ASSERT_EQ(run->Room(), kRoomTown);
     player = std::make_unique<playthrough::ScriptedPlayer>(*run, dir);
-    player->Screen("town");
+    player->Screen("town", playthrough::shows::Room(*run, playthrough::shows::kRoomTown, "the town"));
     ASSERT_TRUE(player->Until("the town to take the pointer", [&] { return Arrived(); }, 240));
     run->Frames(2);
   }
@@ -63,6 +64,9 @@ class JournalRun : public ::testing::Test {
            run->Variable(Button(kTypeToggle), "active").Truth();
   }
 
+  playthrough::Shows JournalShown() const {
+    return playthrough::ShowsThat("the journal", [this] { return Journal() != nullptr; });
+  }
   CInstance* Journal() const {
     const std::vector<CInstance*> all = run->Instances(kObjJournalNew);
     return all.empty() ? nullptr : all.front();

@@ -87,7 +87,7 @@ class CampaignRoad : public TutorialRoad {
     for (const int32_t type : houses) {
       CInstance* house = House(type);
       if (house == nullptr || run->Variable(house, "image_blend").Real() != kLit) continue;
-      player->Screen(std::string("the ") + kNames[type] + "'s window");
+      player->Screen(std::string("the ") + kNames[type] + "'s window", shows::TownWindow(*run, type, std::string("the ") + kNames[type] + "'s window"));
       ASSERT_TRUE(ClickHouse(type));
       const auto closeShown = [&] { return !Talking() && player->Sees("Close"); };
       for (int32_t i = 0; i < 20 && !closeShown(); ++i) {
@@ -107,12 +107,12 @@ class CampaignRoad : public TutorialRoad {
   // with its quest sign, opens the story's talk, read by Space; the inn, the one house lit, shows
   // its keeper and closes on the story's next talk; the elevator's quest board and its Embark.
   void PlayTheTownToTheFirstFloor() {
-    player->Screen("town");
+    player->Screen("town", shows::Town(*run));
     ASSERT_TRUE(player->Until("the houses", [&] { return House(kHouseRest) != nullptr; }, 120));
     player->Wait(30);
     EXPECT_EQ(run->Variable(House(kHouseRest), "image_blend").Real(), kLit) << "the inn is open";
     EXPECT_NE(run->Variable(House(kHouseElevator), "image_blend").Real(), kLit) << "the elevator is grey until the story leads there";
-    player->Screen("the story's talk");
+    player->Screen("the story's talk", shows::Talk(*run, "the story's talk"));
     const std::vector<CInstance*> talk = run->Instances(kObjStartTalk);
     ASSERT_EQ(talk.size(), 1u);
     ASSERT_TRUE(run->Variable(talk.front(), "active").Truth()) << "the talk button is live";
@@ -120,7 +120,7 @@ class CampaignRoad : public TutorialRoad {
     player->ClickAt(tx, ty);
     ASSERT_TRUE(ReadTheConversation("the story's talk"));
     EXPECT_EQ(run->Global("g_quest_progression").Real(), 1);
-    player->Screen("the inn");
+    player->Screen("the inn", shows::TownWindow(*run, kHouseRest, "the inn's window"));
     ASSERT_TRUE(ClickHouse(kHouseRest));
     ASSERT_TRUE(player->Until("the inn's window", [&] { return player->Sees("Close"); }, 120));
     EXPECT_EQ(run->Global("g_town_window").Real(), kHouseRest);
@@ -129,13 +129,13 @@ class CampaignRoad : public TutorialRoad {
     ASSERT_TRUE(player->Click("Close"));
     ASSERT_TRUE(ReadTheConversation("the story's next talk"));
     EXPECT_EQ(run->Global("g_quest_progression").Real(), 2);
-    player->Screen("the elevator");
+    player->Screen("the elevator", shows::TownWindow(*run, kHouseElevator, "the quest board"));
     ASSERT_TRUE(ClickHouse(kHouseElevator));
     ASSERT_TRUE(player->Until("the quest board", [&] { return player->Sees("Embark"); }, 120));
     player->Wait(40);  // the board's window opens
     player->Keep("quest_board");
     ASSERT_TRUE(player->Click("Embark"));
-    player->Screen("the way down");
+    player->Screen("the way down", shows::Room(*run, shows::kRoomMap, "the floor's room"));
     ASSERT_TRUE(player->UntilRoom(kRoomMap, 600));
   }
 
@@ -186,7 +186,7 @@ class CampaignRoad : public TutorialRoad {
 
   // The fight in the battle room by the battle's own player, to its end.
   void PlayTheFight() {
-    player->Screen("a fight on floor " + std::to_string(run->Global("g_dungeon_floor").Int()));
+    player->Screen("a fight on floor " + std::to_string(run->Global("g_dungeon_floor").Int()), shows::Fight(*run));
     ++walked.fights;
     fighter.run = std::move(run);
     game_test::GameRun& game = *fighter.run;
@@ -212,7 +212,7 @@ class CampaignRoad : public TutorialRoad {
   }
   // The spoils: a popup of a new attack closed by Space, then every spoil taken by one click.
   void TakeTheSpoils() {
-    player->Screen("the spoils");
+    player->Screen("the spoils", shows::Room(*run, shows::kRoomSpoils, "the spoils"));
     player->UntilStill();  // the shutters open onto the spoils
     for (int32_t i = 0; i < 300 && run->Room() == kRoomSpoils && ButtonOfType(kBtnTakeAll) == nullptr; ++i) {
       if (!run->Instances(kObjUnlockPopup).empty() || Talking()) {
@@ -310,7 +310,7 @@ class CampaignRoad : public TutorialRoad {
         path.clear();
         barred.clear();
         ++walked.floors;
-        player->Screen("floor " + std::to_string(run->Global("g_dungeon_floor").Int()));
+        player->Screen("floor " + std::to_string(run->Global("g_dungeon_floor").Int()), shows::Floor(*run));
         player->Wait(60);  // the camera settles on the hero's room
         player->Keep("floor_" + std::to_string(walked.floors));
         if (lookAround && walked.floors == 1) LookAroundTheFloor();
@@ -394,7 +394,7 @@ class CampaignRoad : public TutorialRoad {
     constexpr int32_t kObjMapOverview = 75;
     const auto overviewOpen = [&] { return !run->Instances(kObjMapOverview).empty(); };
     ASSERT_TRUE(player->Click("Map"));
-    player->Screen("the map overview");
+    player->Screen("the map overview", ShowsThat("the map's overview", overviewOpen));
     ASSERT_TRUE(player->Until("the overview", overviewOpen, 60));
     player->Wait(40);
     ASSERT_TRUE(player->Click("Map"));
@@ -402,13 +402,13 @@ class CampaignRoad : public TutorialRoad {
     player->Wait(20);
     const auto journalOpen = [&] { return !run->Instances(kObjJournal).empty(); };
     ASSERT_TRUE(player->Click("Journal"));
-    player->Screen("the journal");
+    player->Screen("the journal", ShowsThat("the journal", journalOpen));
     ASSERT_TRUE(player->Until("the journal", journalOpen, 60));
     player->Wait(60);
     ASSERT_TRUE(player->Until("the journal's Close", [&] { return ButtonOfType(kBtnJournalClose) != nullptr; }, 120));
     ASSERT_TRUE(ClickButtonOfType(kBtnJournalClose));
     ASSERT_TRUE(player->Until("the journal closed", [&] { return !journalOpen(); }, 120));
-    player->Screen("floor 1 after the look around");
+    player->Screen("floor 1 after the look around", shows::Floor(*run));
     player->Wait(20);
   }
 

@@ -127,12 +127,12 @@ TEST_F(CampaignRoadRun, TheFirstQuestIsPlayedToItsBossHomeTheSaveLoadsTheSameTow
   EXPECT_TRUE(walked.met.count(kStructureTrader)) << "a trader met";
   EXPECT_GE(walked.lockedDoors, 1) << "a locked door met";
   EXPECT_EQ(run->Global("g_quest_progression").Real(), 3) << "the quest's boss beaten moves the story on";
-  player->Screen("the run's summary");
+  player->Screen("the run's summary", shows::Room(*run, shows::kRoomRunEnd, "the run's summary"));
   ASSERT_TRUE(player->Until("the summary's button", [&] { return ButtonOfType(kBtnBackToTown) != nullptr; }, 600));
   ASSERT_TRUE(player->UntilStill());  // the summary fades in and its rows count up
   player->Keep("run_summary");
   ASSERT_TRUE(ClickButtonOfType(kBtnBackToTown));
-  player->Screen("the way home");
+  player->Screen("the way home", shows::Town(*run));
   ASSERT_TRUE(player->UntilRoom(kRoomTown, 900));
   ASSERT_TRUE(player->Until("the town", [&] { return !run->Instances(kObjTown).empty(); }, 60));
   player->Wait(120);
@@ -167,7 +167,7 @@ TEST_F(CampaignRoadRun, TheFirstQuestIsPlayedToItsBossHomeTheSaveLoadsTheSameTow
   ToTheListedSlot1();
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(player->Click("Slot 1"));
-  player->Screen("loading the save");
+  player->Screen("loading the save", shows::Town(*run));
   ASSERT_TRUE(player->UntilRoom(kRoomTown, 240));
   ASSERT_TRUE(player->Until("the town", [&] { return !run->Instances(kObjTown).empty(); }, 60));
   player->Wait(60);

@@ -59,7 +59,7 @@ TEST_F(ChallengeRun, ALostChallengeRunPostsItsScoreRecordsItsStatisticsAndQuitsT
   ToTheMainMenu();
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(player->Click(kChallenge));
-  player->Screen("challenge page");
+  player->Screen("challenge page", ShowsText("Choose"));
   ASSERT_TRUE(player->Until("the heroes' buttons", [&] { return player->Sees("Choose"); }, 120));
   player->Wait(40);  // the page slides in
   const Picture page = player->Keep("challenge_page");
@@ -69,7 +69,7 @@ TEST_F(ChallengeRun, ALostChallengeRunPostsItsScoreRecordsItsStatisticsAndQuitsT
   ASSERT_TRUE(player->FindButton("Choose", &hero));
   WatchThePrefetch();
   player->ClickAt(hero.left + 35, hero.top + 8);
-  player->Screen("the way into the challenge");
+  player->Screen("the way into the challenge", shows::Floor(*run));
   ASSERT_TRUE(player->UntilRoom(kRoomMap, 900));
   ASSERT_TRUE(player->Until("the map's prefetch", [&] { return !prefetched.empty(); }, 600));
   for (const Prefetched& p : prefetched) {
@@ -85,7 +85,7 @@ TEST_F(ChallengeRun, ALostChallengeRunPostsItsScoreRecordsItsStatisticsAndQuitsT
   EXPECT_GE(walked.floors, 1) << "a floor was walked";
 
   // The summary of a lost challenge run: all at once, with its one button.
-  player->Screen("the run's summary");
+  player->Screen("the run's summary", shows::Room(*run, shows::kRoomRunEnd, "the run's summary"));
   ASSERT_TRUE(player->Until("the summary's button", [&] { return ButtonOfType(kBtnSaveAndQuit) != nullptr; }, 600));
   ASSERT_TRUE(player->Until("the posted score", [&] { return player->Sees("Score sent!"); }, 300));
   ASSERT_TRUE(player->UntilStill());  // the summary fades in
@@ -105,7 +105,7 @@ TEST_F(ChallengeRun, ALostChallengeRunPostsItsScoreRecordsItsStatisticsAndQuitsT
   EXPECT_FALSE(std::filesystem::exists(SaveArea() / "default" / "challengerun.hlm")) << "the ended run cannot be continued";
 
   ASSERT_TRUE(player->Click("Save and quit"));
-  player->Screen("back to the main menu");
+  player->Screen("back to the main menu", ShowsText(kChallenge));
   ASSERT_TRUE(player->UntilRoom(kRoomMenu, 600));
   ASSERT_TRUE(player->Until("the menu's buttons", [&] { return player->Sees(kChallenge); }, 300));
   player->Wait(90);  // the menu's scene fades in

@@ -194,7 +194,7 @@ class CursorRoad : public CampaignRoad {
     PlayToTheOpeningStory(device);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(ReadUntil("the story's end", [&] { return Conversation(*run) == -1; }));
-    player->Screen("the fade into the lesson");
+    player->Screen("the fade into the lesson", shows::Fight(*run));
     ASSERT_TRUE(player->Until("the lesson", [&] { return game_test::screen::TutorialStage(*run) == 2; }, 700));
 
     fighter.run = std::move(run);
@@ -210,7 +210,7 @@ class CursorRoad : public CampaignRoad {
   void PlayToTheOpeningStory(Device device) {
     StartWith(device);
     ASSERT_FALSE(HasFatalFailure());
-    player->Screen("title");
+    player->Screen("title", shows::TitleFilm(*run));
     ASSERT_TRUE(player->Until("the film", [&] { return game_test::screen::TitleFilmDrawn(*run); }, 120));
     player->Wait(60);
     player->Keep("title");
@@ -218,26 +218,26 @@ class CursorRoad : public CampaignRoad {
     ASSERT_TRUE(player->UntilRoom(kRoomMenu, 120));
     // The menu opens in its fade from black through white while the camera comes down onto the
     // scene: the player waits for the logo at rest before acting, as on the mouse roads.
-    player->Screen("the descent onto the main menu");
+    player->Screen("the descent onto the main menu", ShowsText(kStory));
     ASSERT_TRUE(player->Until("the cursor on a button", [&] { return cursor->Current() != nullptr && player->Sees(kStory); }, 300));
     ASSERT_TRUE(player->Until("the logo at rest", [&] { return game_test::screen::MenuLogoAtRest(*run); }, 480));
-    player->Screen("main menu");
+    player->Screen("main menu", shows::MainMenu(*run));
     ASSERT_TRUE(run->Global("g_gamepad_mode_enabled").Truth()) << "the cursor layout";
     for (const char* caption : {kStory, "Challenge", kOptions, "Credits", kQuit}) EXPECT_TRUE(player->Sees(caption)) << caption;
     const Picture menu = player->Keep("main_menu");
     // The logo over the sky, not the uniform colour of the opening fade.
     EXPECT_GT(menu.Colours(120, 10, 360, 70), 2u) << "the logo over the scene";
     ASSERT_TRUE(PressCaption(kStory));
-    player->Screen("slot page");
+    player->Screen("slot page", ShowsText("Slot 3: Empty"));
     ASSERT_TRUE(player->Until("the slots", [&] { return player->Sees("Slot 3: Empty"); }));
     EXPECT_TRUE(player->Sees("STORY"));
     player->Keep("slot_page");
     ASSERT_TRUE(PressCaption("Slot 1"));
-    player->Screen("new-game page");
+    player->Screen("new-game page", ShowsText(kStart));
     ASSERT_TRUE(player->Until("the start button", [&] { return player->Sees(kStart) && player->Sees("Difficulty"); }));
     player->Keep("new_game_page");
     ASSERT_TRUE(PressCaption(kStart));
-    player->Screen("tutorial fight");
+    player->Screen("tutorial fight", shows::Talk(*run, "the opening story's box"));
     ASSERT_TRUE(player->UntilRoom(kRoomBattle, 240));
     ASSERT_TRUE(player->Until("the opening story", [&] { return Conversation(*run) == 0; }, 400));
     player->Keep("opening_story");
@@ -245,7 +245,7 @@ class CursorRoad : public CampaignRoad {
 
   void PlayTheLesson() {
     game_test::GameRun& game = G();
-    player->Screen("the battle lesson");
+    player->Screen("the battle lesson", shows::Talk(game, "the lesson's box"));
     player->Keep("battle_lesson");
     bool triedEarly = false, refused = false, chosen = false;
     int32_t dice = 0;
@@ -285,7 +285,7 @@ class CursorRoad : public CampaignRoad {
 
   void PlayTheTutorialFight() {
     game_test::GameRun& game = G();
-    player->Screen("the tutorial fight");
+    player->Screen("the tutorial fight", shows::Fight(game));
     for (int32_t step = 0; step < 6000 && game.Running() && game.Room() == battle::kBattleRoom; ++step) {
       CursorFightMove();
       ASSERT_TRUE(game.ScriptErrors().empty()) << game.ScriptErrors().front();
@@ -294,7 +294,7 @@ class CursorRoad : public CampaignRoad {
   }
 
   void TakeTheLessonsSpoils() {
-    player->Screen("the spoils");
+    player->Screen("the spoils", shows::Room(*run, shows::kRoomSpoils, "the spoils"));
     ASSERT_TRUE(player->Until("the spoils' line", [&] { return Conversation(*run) == 68 && Pointer() != nullptr; }));
     player->Keep("spoils");
     for (int32_t take = 0; take < 10 && game_test::screen::TutorialStage(*run) == 2; ++take) {
@@ -306,11 +306,11 @@ class CursorRoad : public CampaignRoad {
       player->Wait(20);
     }
     EXPECT_EQ(Stage(), 3) << "taking the spoils ends the lesson";
-    player->Screen("the closing words");
+    player->Screen("the closing words", shows::Talk(*run, "the closing words' box"));
     ASSERT_TRUE(player->Until("the closing words", [&] { return Conversation(*run) == 2; }, 120));
     player->Keep("closing_words");
     ASSERT_TRUE(ReadUntil("the closing words' end", [&] { return Conversation(*run) != 2; }));
-    player->Screen("the fade into the town");
+    player->Screen("the fade into the town", shows::Room(*run, shows::kRoomTown, "the town"));
     ASSERT_TRUE(player->UntilRoom(kRoomTown, 600));
     player->Wait(30);
     const Picture town = player->Keep("town_after_the_lesson");
@@ -319,17 +319,17 @@ class CursorRoad : public CampaignRoad {
 
   // The town to the first floor: the talk button, the inn and its Close, the elevator, Embark.
   void PlayTheTownByTheCursor() {
-    player->Screen("town");
+    player->Screen("town", shows::Town(*run));
     ASSERT_TRUE(player->Until("the houses", [&] { return House(kHouseRest) != nullptr; }, 120));
     player->Wait(30);
     const std::vector<CInstance*> talk = run->Instances(kObjStartTalk);
     ASSERT_EQ(talk.size(), 1u);
-    player->Screen("the story's talk");
+    player->Screen("the story's talk", shows::Talk(*run, "the story's talk"));
     ASSERT_TRUE(PressTarget(talk.front(), "the story's talk button"));
     ASSERT_TRUE(player->Until("the story's talk", [&] { return Talking(); }, 600));
     ASSERT_TRUE(ReadUntil("the talk's end", [&] { return !Talking(); }));
     EXPECT_EQ(run->Global("g_quest_progression").Real(), 1);
-    player->Screen("the inn");
+    player->Screen("the inn", shows::TownWindow(*run, kHouseRest, "the inn's window"));
     player->Wait(20);
     ASSERT_TRUE(PressTarget(House(kHouseRest), "the inn"));
     ASSERT_TRUE(player->Until("the inn's window", [&] { return game_test::screen::TownWindowShown(*run) == kHouseRest; }, 60));
@@ -340,7 +340,7 @@ class CursorRoad : public CampaignRoad {
     ASSERT_TRUE(player->Until("the story's next talk", [&] { return Talking(); }, 600));
     ASSERT_TRUE(ReadUntil("the next talk's end", [&] { return !Talking(); }));
     EXPECT_EQ(run->Global("g_quest_progression").Real(), 2);
-    player->Screen("the elevator");
+    player->Screen("the elevator", shows::TownWindow(*run, kHouseElevator, "the quest board"));
     player->Wait(20);
     ASSERT_TRUE(PressTarget(House(kHouseElevator), "the elevator"));
     ASSERT_TRUE(player->Until("the quest board", [&] { return player->Sees("Embark"); }, 120));
@@ -348,14 +348,14 @@ class CursorRoad : public CampaignRoad {
     player->Keep("quest_board");
     EXPECT_TRUE(player->Sees("Close"));
     ASSERT_TRUE(PressCaption("Embark"));
-    player->Screen("the way down");
+    player->Screen("the way down", shows::Room(*run, shows::kRoomMap, "the floor's room"));
     ASSERT_TRUE(player->UntilRoom(kRoomMap, 600));
   }
 
   // On the first floor: the reticle flown by the held directions onto a tile of the lit room
   // beside the hero, the confirm walks the hero in.
   void WalkIntoTheFirstRoom() {
-    player->Screen("floor 1");
+    player->Screen("floor 1", shows::Floor(*run));
     ASSERT_TRUE(player->Until("the floor", [&] { return FloorBuilt(); }, 900));
     player->Wait(90);
     player->Keep("floor_1");

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/game/playthrough/FinalePlayer.h"
+#include "tests/game/playthrough/PlaythroughSupport.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ TEST_F(FinaleByInput, GreedsLastFightIsPlayedThroughTheClosingConversationAndHis
   StartGreedsFight(kSeed);
   ASSERT_FALSE(HasFatalFailure());
   playthrough::ScriptedPlayer player(*run, dir);
-  player.Screen("the last fight");
+  player.Screen("the last fight", playthrough::shows::Fight(*run));
   player.Wait(2);
   EXPECT_EQ(game_test::screen::AttackSlots(*run, battle::kEnemy), 4) << "his four fixed attacks in his column";
   double stage = kFightStage;
@@ -31,7 +32,7 @@ TEST_F(FinaleByInput, GreedsLastFightIsPlayedThroughTheClosingConversationAndHis
     if (Stage() != stage) {
       stage = Stage();
       player.Keep("finale_stage_" + std::to_string(int32_t(stage)));
-      player.Screen("the finale at stage " + std::to_string(int32_t(stage)));
+      player.Screen("the finale at stage " + std::to_string(int32_t(stage)), playthrough::shows::Fight(*run));
     }
     Step(player, false, [&] { return PlayOneMove(); });
   }
@@ -45,7 +46,7 @@ TEST_F(FinaleByInput, GreedsLastFightIsPlayedThroughTheClosingConversationAndHis
   EXPECT_TRUE(player.Sees("Greed")) << "his name plate";
 
   // Greed's temptation and the next turns, until the hero's attack wounds him.
-  player.Screen("Greed's temptation");
+  player.Screen("Greed's temptation", playthrough::shows::Fight(*run));
   for (int32_t step = 0; step < 4000 && run->Running() && Wounds(battle::kEnemy) == 0 && !HeroFell(); ++step) {
     if (!run->ScriptErrors().empty()) break;
     Step(player, true, [&] { return PlayTurnMove(); });
@@ -60,6 +61,9 @@ TEST_F(FinaleByInput, GreedsLastFightIsPlayedThroughTheClosingConversationAndHis
   const playthrough::Picture wounded = player.Keep("greed_wounded");
   EXPECT_GT(wounded.Colours(0, 0, 479, 269), 8u);
   EXPECT_TRUE(player.Sees("Greed")) << "his name plate";
+  player.Done();
+  const std::string pictures = game_test::screen::UnknownPictureFaults(player.PictureFaults(), playthrough::KnownPictureFaults());
+  EXPECT_TRUE(pictures.empty()) << "pictures that are not finished:\n" << pictures;
 }
 
 }  // namespace

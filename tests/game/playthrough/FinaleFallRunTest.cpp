@@ -41,7 +41,7 @@ TEST_F(FinaleToTheCredits, GreedFallsTheGateOpensAndTheLastWordsFadeIntoTheCredi
   playthrough::ScriptedPlayer player(*run, dir);
 
   // The first stage and its conversation, skipped by the button the conversation shows.
-  player.Screen("the last fight");
+  player.Screen("the last fight", playthrough::shows::Fight(*run));
   int32_t skips = 0;
   for (int32_t step = 0; step < 6000 && run->Running() && Stage() < kLastStage; ++step) {
     if (!run->ScriptErrors().empty()) break;
@@ -56,7 +56,7 @@ TEST_F(FinaleToTheCredits, GreedFallsTheGateOpensAndTheLastWordsFadeIntoTheCredi
   EXPECT_GT(skips, 0);
 
   // The last stage, to Greed's fall: his temptation answered, the turns played by the policy.
-  player.Screen("the last stage");
+  player.Screen("the last stage", playthrough::shows::Fight(*run));
   for (int32_t step = 0; step < 20000 && run->Running() && !GreedFell() && !HeroFell(); ++step) {
     if (!run->ScriptErrors().empty()) break;
     Step(player, true, [&] { return PlayTurnMove(); });
@@ -68,14 +68,14 @@ TEST_F(FinaleToTheCredits, GreedFallsTheGateOpensAndTheLastWordsFadeIntoTheCredi
   EXPECT_GT(voracityAccepted, 0) << "his voracity accepted";
 
   // The gate opens behind him.
-  player.Screen("the gate");
+  player.Screen("the gate", playthrough::shows::Fight(*run));
   ASSERT_TRUE(player.Until("the gate", [&] { return Stage() == kGateStage; }, 120));
   player.Wait(90);
   const playthrough::Picture gate = player.Keep("the_gate");
   EXPECT_GT(gate.Colours(0, 0, 479, 269), 8u);
 
   // The last words, read by Space, and the fade into the credits.
-  player.Screen("the last words");
+  player.Screen("the last words", playthrough::shows::Talk(*run, "the last words' box"));
   ASSERT_TRUE(player.Until("the last words", [&] { return Talking(); }, 900));
   player.Wait(60);
   const playthrough::Picture words = player.Keep("the_last_words");
@@ -85,7 +85,7 @@ TEST_F(FinaleToTheCredits, GreedFallsTheGateOpensAndTheLastWordsFadeIntoTheCredi
                                 [&] { return run->Room() == kRoomCredits; }, 20, 60 * 120));
 
   // The full credits on the fixed clock: a page of names, then the thank-you screen.
-  player.Screen("the credits");
+  player.Screen("the credits", playthrough::shows::Room(*run, playthrough::shows::kRoomCredits, "the credits"));
   EXPECT_EQ(CreditsField("full_credits"), 1) << "the full credits";
   ASSERT_TRUE(player.Until("a page of names", [&] { return player.Sees("Maren Holloway"); }, 60 * 40));
   // Its rows fade in one after another under its heading: the page is looked at once its last
@@ -101,7 +101,7 @@ TEST_F(FinaleToTheCredits, GreedFallsTheGateOpensAndTheLastWordsFadeIntoTheCredi
   }
   const playthrough::Picture page = player.Keep("the_credits_begin");
   EXPECT_GT(page.Colours(0, 0, 479, 269), 2u) << "the heading and the rows on black";
-  player.Screen("the thank-you screen");
+  player.Screen("the thank-you screen", playthrough::ShowsText(kThankYou));
   ASSERT_TRUE(player.Until("the thank-you screen", [&] { return player.Sees(kThankYou); }, 360 * kSeconds));
   // Its lines fade in one after another (the last over its sixth and seventh second): the
   // screen is looked at once they stand, each drawn whole.
@@ -118,14 +118,14 @@ TEST_F(FinaleToTheCredits, GreedFallsTheGateOpensAndTheLastWordsFadeIntoTheCredi
 
   // Enter leaves for the title sequence, which plays again; Space there opens the main menu.
   player.Press(playthrough::kKeyEnter);
-  player.Screen("the title");
+  player.Screen("the title", playthrough::shows::Room(*run, playthrough::shows::kRoomTitle, "the title room"));
   ASSERT_TRUE(player.UntilRoom(playthrough::kRoomTitle, 5 * kSeconds));
   EXPECT_EQ(run->Global("intro_state").Real(), 0) << "the title from its start";
   player.Wait(90);
   player.Keep("title_again");
   player.Press(playthrough::kKeySpace);
   ASSERT_TRUE(player.UntilRoom(playthrough::kRoomMenu, 5 * kSeconds));
-  player.Screen("main menu");
+  player.Screen("main menu", playthrough::shows::MainMenu(*run));
   ASSERT_TRUE(player.Until("the story button", [&] { return player.Sees(playthrough::kStory); }, 10 * kSeconds));
   for (const char* caption : {playthrough::kStory, "Challenge", "Credits"}) {
     EXPECT_TRUE(player.Sees(caption)) << caption << "; shown: " << player.Captions();
@@ -133,6 +133,9 @@ TEST_F(FinaleToTheCredits, GreedFallsTheGateOpensAndTheLastWordsFadeIntoTheCredi
   ASSERT_TRUE(player.Until("the logo at rest", [&] { return game_test::screen::MenuLogoAtRest(*run); }, 480));
   player.Keep("main_menu_again");
   EXPECT_TRUE(drawn.Faults().empty()) << drawn.Report();
+  player.Done();
+  const std::string pictures = game_test::screen::UnknownPictureFaults(player.PictureFaults(), playthrough::KnownPictureFaults());
+  EXPECT_TRUE(pictures.empty()) << "pictures that are not finished:\n" << pictures;
 }
 
 }  // namespace

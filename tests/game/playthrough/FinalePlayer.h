@@ -17,6 +17,7 @@
 #include "runtime/Files/Object/Instance.h"
 #include "tests/game/battle/BattlePlayer.h"
 #include "tests/game/harness/PanelReading.h"
+#include "tests/game/harness/ScreenShows.h"
 #include "tests/game/harness/ScriptedPlayer.h"
 #include "tests/game/playthrough/LastChapterHero.h"
 

@@ -54,7 +54,7 @@ class FinaleRoad : public CampaignRoad {
     run->SetGlobal("g_gold", 0);  // the purse a new game gives, which this set-up skips
     last_chapter::RaiseTheSmithsUpgrades(*run);
     run->EnterRoom(kRoomTown);
-    player->Screen("the set-up's town");
+    player->Screen("the set-up's town", shows::Room(*run, shows::kRoomTown, "the town"));
     ASSERT_TRUE(player->Until("the town", [&] { return !run->Instances(kObjTown).empty(); }, 60));
     player->Wait(120);
     last_chapter::FillTheBags(*run);
@@ -100,7 +100,7 @@ class FinaleRoad : public CampaignRoad {
     ASSERT_FALSE(HasFatalFailure());
     player->Keep("slot_of_the_last_chapter");
     ASSERT_TRUE(player->Click("Slot 1"));
-    player->Screen("loading the last chapter");
+    player->Screen("loading the last chapter", shows::Town(*run));
     ASSERT_TRUE(player->UntilRoom(kRoomTown, 240));
     ASSERT_TRUE(player->Until("the town", [&] { return !run->Instances(kObjTown).empty(); }, 60));
     player->Wait(120);
@@ -120,9 +120,9 @@ class FinaleRoad : public CampaignRoad {
   // down (the `hero`-th offered, from the left), then shows the quest board, whose Embark leads
   // to the map; the floor opens on the story's words, read by Space.
   void PlayTheLastTownToItsFirstFloor(size_t hero = 0) {
-    player->Screen("the elevator");
+    player->Screen("the elevator", shows::Town(*run));
     ASSERT_TRUE(ClickHouse(kHouseElevator));
-    player->Screen("the hero choice");
+    player->Screen("the hero choice", ShowsText("Choose"));
     ASSERT_TRUE(player->Until("the hero choice", [&] { return player->Sees("Choose"); }, 120)) << player->Captions();
     player->Wait(40);  // the window opens
     const Picture choice = player->Keep("hero_choice");
@@ -135,15 +135,15 @@ class FinaleRoad : public CampaignRoad {
     std::sort(offered.begin(), offered.end(), [](const SeenButton& a, const SeenButton& b) { return a.left < b.left; });
     ASSERT_LT(hero, offered.size()) << player->Captions();
     player->ClickAt(offered[hero].CentreX(), offered[hero].CentreY());
-    player->Screen("the quest board");
+    player->Screen("the quest board", ShowsText("Embark"));
     ASSERT_TRUE(player->Until("the quest board", [&] { return player->Sees("Embark"); }, 120)) << player->Captions();
     player->Wait(20);
     player->Keep("quest_board_of_the_last_quest");
     EXPECT_TRUE(player->Sees("CHAPTER 6")) << "the board under the chapter's heading";
     ASSERT_TRUE(player->Click("Embark"));
-    player->Screen("the way down");
+    player->Screen("the way down", shows::Room(*run, shows::kRoomMap, "the floor's room"));
     ASSERT_TRUE(player->UntilRoom(kRoomMap, 600));
-    player->Screen("the last quest's first floor");
+    player->Screen("the last quest's first floor", shows::Talk(*run, "the floor's opening words"));
     ASSERT_TRUE(player->Until("the floor's opening words", [&] { return FloorBuilt() && Talking(); }, 900));
     player->Wait(60);  // the words type out
     const Picture words = player->Keep("last_quest_opening_words");

@@ -29,7 +29,7 @@ class CampaignRoadFloorPause : public CampaignRoad {
     player->Wait(60);
     ASSERT_NE(ButtonOfType(kBtnPause), nullptr) << "the bar's Pause on the floor";
     ASSERT_TRUE(player->Click("Pause"));
-    player->Screen("pause menu " + where);
+    player->Screen("pause menu " + where, shows::PausePage(*run, shows::kPauseMain, "the pause menu"));
     ASSERT_TRUE(player->Until("the pause menu's buttons", [&] {
       SeenButton b;
       return MenuOpen() && player->FindButton(kResume, &b);
@@ -77,7 +77,7 @@ class CampaignRoadFloorPause : public CampaignRoad {
       player->Wait(30);
       const Picture before = player->Keep("floor_before_item_panel_2");
       run->MouseMove(int32_t(x), int32_t(y));
-      player->Screen("the item panel of " + name);
+      player->Screen("the item panel of " + name, shows::Tooltip());
       player->Wait(30);
       const Picture panel = player->Keep("floor_item_panel");
       // The slot's place in the view the pictures show.
@@ -112,7 +112,7 @@ class CampaignRoadFloorPause : public CampaignRoad {
       player->Wait(30);
       const Picture before = player->Keep("fight_before_stat_tooltip_2");
       game.MouseMove(int32_t(x), int32_t(y));
-      player->Screen("the stat tooltip in a fight");
+      player->Screen("the stat tooltip in a fight", shows::Tooltip());
       player->Wait(30);
       const Picture tooltip = player->Keep("fight_stat_tooltip");
       const ksl::Value camera = game_test::CallBuiltin("view_get_camera", {0});

@@ -67,7 +67,7 @@ TEST_F(LastChapterRun, TheFloorsArePlayedByInputFromTheSaveUntilGreedArrivesOrTh
     EXPECT_EQ(walked.won, walked.fights) << "every fight on the way won";
     EXPECT_GT(finale.gemUses, 0) << "the attack gem used in a draft";
     EXPECT_GT(mealsBetweenFights, 0) << "a food eaten to make room for the spoils";
-    player->Screen("Greed's arrival");
+    player->Screen("Greed's arrival", shows::Talk(*run, "the arrival's conversation"));
     ASSERT_TRUE(player->Until("the arrival's conversation", [&] { return Talking(); }, 300));
     player->Wait(120);
     const Picture greed = player->Keep("greed_arrives");
@@ -89,13 +89,13 @@ TEST_F(LastChapterRun, TheFloorsArePlayedByInputFromTheSaveUntilGreedArrivesOrTh
     EXPECT_GE(walked.won, kFightsWonBeforeTheFall);
     EXPECT_GT(finale.itemsUsed, 0) << "food from the bag eaten in a fight";
     EXPECT_LT(walked.won, walked.fights) << "a fight lost";
-    player->Screen("the lost run's summary");
+    player->Screen("the lost run's summary", shows::Room(*run, shows::kRoomRunEnd, "the run's summary"));
     ASSERT_TRUE(player->Until("the summary's button", [&] { return ButtonOfType(kBtnBackToTown) != nullptr; }, 600));
     ASSERT_TRUE(player->UntilStill());  // the summary fades in and its rows count up
     const Picture summary = player->Keep("last_chapter_run_summary");
     EXPECT_GT(summary.Colours(0, 0, 479, 269), 8u);
     ASSERT_TRUE(ClickButtonOfType(kBtnBackToTown));
-    player->Screen("the way home");
+    player->Screen("the way home", shows::Town(*run));
     ASSERT_TRUE(player->UntilRoom(kRoomTown, 900));
     ASSERT_TRUE(player->Until("the town", [&] { return !run->Instances(kObjTown).empty(); }, 60));
     player->Wait(120);

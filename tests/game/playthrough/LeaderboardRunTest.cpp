@@ -115,9 +115,9 @@ TEST_F(LeaderboardRun, AWonChallengeRunsScoreIsOnTheBoardAfterARestartAndTheFrie
   Start();
   ToTheMainMenu();
   ASSERT_TRUE(player->Click(kChallenge));
-  player->Screen("challenge page");
+  player->Screen("challenge page", ShowsText("Choose"));
   ASSERT_TRUE(player->Click(kLeaderboard));
-  player->Screen("leaderboard");
+  player->Screen("leaderboard", ShowsThat("both tabs", [&] { return BoardPageShown(); }));
   ASSERT_TRUE(player->Until("both tabs", [&] { return BoardPageShown(); }));
   EXPECT_EQ(run->Global("g_menu_current").Real(), kPageLeaderboard);
   ASSERT_TRUE(player->Until("the store's rows", [&] { return DrawnTexts().count(kOther) > 0; }, 120));

@@ -158,7 +158,7 @@ TEST_F(LessonReader, TheTutorialFightIsPassedByDoingWhatItsHintBoxesSay) {
   fighter.run = std::move(run);
   game_test::GameRun& game = Game();
   WatchTheHintBox();
-  player->Screen("the battle lesson read by its hint boxes");
+  player->Screen("the battle lesson read by its hint boxes", shows::Talk(game, "the lesson's box"));
 
   std::vector<double> followed;  // the lines whose hint box the player acted on
   // The box stays open past its last line (the lesson has no end of its own) while the fight goes on.
@@ -183,7 +183,7 @@ TEST_F(LessonReader, TheTutorialFightIsPassedByDoingWhatItsHintBoxesSay) {
   EXPECT_EQ(Stage(), 2) << "the lesson's stage";
 
   // The fight, played on by the battle's own player, to the dummy's fall.
-  player->Screen("the tutorial fight after the lesson");
+  player->Screen("the tutorial fight after the lesson", shows::Fight(game));
   for (int32_t step = 0; step < 20000 && game.Running() && game.Room() == battle::kBattleRoom; ++step) {
     if (!fighter.Move()) fighter.Watch(1);
     ASSERT_TRUE(game.ScriptErrors().empty()) << game.ScriptErrors().front();
@@ -191,7 +191,7 @@ TEST_F(LessonReader, TheTutorialFightIsPassedByDoingWhatItsHintBoxesSay) {
   ASSERT_EQ(game.Room(), kRoomSpoils) << "the dummy beaten";
 
   // The spoils' hint box says to click each item: the first slot of the spoils, until it passes.
-  player->Screen("the spoils");
+  player->Screen("the spoils", shows::Room(game, shows::kRoomSpoils, "the spoils"));
   ASSERT_TRUE(player->Until("the spoils' hint box", [&] { return Conversation(game) == 68 && BoxSettled(); }));
   EXPECT_EQ(HintWords(), "Spoils / Click each item to take it.");
   player->Keep("spoils_hint");

@@ -33,7 +33,7 @@ class LoadRoad : public PlaythroughRun {
     run->SetGlobal("g_gold", 37);
     run->SetGlobal("g_quest_progression", 2);
     run->EnterRoom(kRoomTown);
-    player->Screen("town");
+    player->Screen("town", shows::Town(*run));
     ASSERT_TRUE(player->Until("the town", [&] { return !run->Instances(kObjTown).empty(); }, 60));
     player->Wait(120);
   }
@@ -44,9 +44,9 @@ TEST_F(LoadRoad, ASaveMadeInTownIsListedAndItsClickFadesIntoTheTown) {
   player->Keep("town");
   // Saved by input: Escape, save and quit, yes.
   player->Press(kKeyEscape);
-  player->Screen("pause menu in town");
+  player->Screen("pause menu in town", shows::PausePage(*run, shows::kPauseMain, "the pause menu"));
   ASSERT_TRUE(player->Click(kSaveAndQuit));
-  player->Screen("save-and-quit question");
+  player->Screen("save-and-quit question", shows::PausePage(*run, shows::kPauseToMenu, "the save-and-quit question"));
   ASSERT_TRUE(player->Click("Yes"));
   ASSERT_TRUE(player->UntilRoom(kRoomMenu, 240));
   ASSERT_TRUE(player->Until("the saver's end", [&] { return run->Instances(kObjSave).empty(); }, 60));
@@ -61,7 +61,7 @@ TEST_F(LoadRoad, ASaveMadeInTownIsListedAndItsClickFadesIntoTheTown) {
   Start();
   ToTheMainMenu();
   ASSERT_TRUE(player->Click(kStory));
-  player->Screen("slot page");
+  player->Screen("slot page", ShowsText("Slot 1"));
   ASSERT_TRUE(player->Until("the listed slot", [&] {
     SeenButton b;
     return player->FindButton("Slot 1", &b) && b.caption != "Slot 1: Empty";
@@ -75,7 +75,7 @@ TEST_F(LoadRoad, ASaveMadeInTownIsListedAndItsClickFadesIntoTheTown) {
   EXPECT_TRUE(dated) << "the save's date is shown";
   player->Keep("slot_listed");
   ASSERT_TRUE(player->Click("Slot 1"));
-  player->Screen("loading the save");
+  player->Screen("loading the save", shows::Town(*run));
   ASSERT_TRUE(player->UntilRoom(kRoomTown, 240));
   ASSERT_TRUE(player->Until("the town", [&] { return !run->Instances(kObjTown).empty(); }, 60));
   EXPECT_EQ(run->Global("g_gold").Real(), gold);

@@ -30,7 +30,7 @@ class LostRun : public LosingRoad {
     static constexpr const char* kWindows[] = {"the inn's window", "the bank's window", "the witch's window",
                                                "the shop's window", "the smithy's window"};
     std::set<int32_t> opened;  // the houses whose windows were opened
-    player->Screen("the town to the next quest");
+    player->Screen("the town to the next quest", shows::Room(*run, shows::kRoomTown, "the town"));
     for (int32_t step = 0; step < 80 && run->Room() != kRoomMap; ++step) {
       if (Talking()) {
         ReadTheConversation("a talk in town");
@@ -62,7 +62,7 @@ class LostRun : public LosingRoad {
           player->Click("Close");
         }
         player->Wait(60);
-        player->Screen("the town to the next quest");
+        player->Screen("the town to the next quest", shows::Room(*run, shows::kRoomTown, "the town"));
         continue;
       }
       const std::vector<CInstance*> talk = run->Instances(kObjStartTalk);
@@ -85,7 +85,7 @@ class LostRun : public LosingRoad {
       }
       if (house != nullptr) {
         const int32_t type = run->Variable(house, "type").Int();
-        if (type != kHouseElevator && opened.insert(type).second) player->Screen(kWindows[type]);
+        if (type != kHouseElevator && opened.insert(type).second) player->Screen(kWindows[type], shows::TownWindow(*run, type, kWindows[type]));
         if (ClickHouse(type)) {
           player->Wait(90);
           continue;
@@ -137,7 +137,7 @@ TEST_F(LostRun, TheHeroDiesOnTheSecondQuestsFloorAndTheSummaryLeadsHome) {
   MeanToLose();
   ASSERT_TRUE(WalkTheFloors("the lost run's summary", [&] { return run->Room() == kRoomRunEnd; }, 1000));
   EXPECT_TRUE(run->Global("g_total_deaths").Truth()) << "the hero died";
-  player->Screen("the lost run's summary");
+  player->Screen("the lost run's summary", shows::Room(*run, shows::kRoomRunEnd, "the run's summary"));
   ASSERT_TRUE(player->Until("the summary's buttons", [&] {
     return ButtonOfType(kBtnContinue) != nullptr && ButtonOfType(kBtnBackToTown) != nullptr;
   }, 600));

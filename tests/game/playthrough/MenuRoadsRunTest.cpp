@@ -39,7 +39,7 @@ bool DrewACard(const game_test::GameRun& run) {
 TEST_F(PlaythroughRun, TwoClicksOnTheTitleThenQuitEndTheGame) {
   Returning();
   Start();
-  player->Screen("title");
+  player->Screen("title", shows::Room(*run, shows::kRoomTitle, "the title room"));
   player->Wait(120);
   for (int32_t click = 0; click < 2; ++click) {
     run->MousePress();
@@ -48,7 +48,7 @@ TEST_F(PlaythroughRun, TwoClicksOnTheTitleThenQuitEndTheGame) {
     player->Wait(20);
   }
   ASSERT_TRUE(player->UntilRoom(kRoomMenu, 120));
-  player->Screen("main menu");
+  player->Screen("main menu", ShowsText(kStory));
   player->Keep("main_menu");
   ASSERT_TRUE(player->Tap(kQuit)) << "a click inside one frame is taken";
   ASSERT_TRUE(player->Until("the end of the game", [&] { return !run->Running(); }, 120));
@@ -60,9 +60,9 @@ TEST_F(PlaythroughRun, TwoClicksOnTheTitleThenQuitEndTheGame) {
 TEST_F(PlaythroughRun, TheTitleWatchedToItsEndGoesOnToTheMainMenu) {
   Returning();
   Start();
-  player->Screen("title watched");
+  player->Screen("title watched", shows::Room(*run, shows::kRoomTitle, "the title room"));
   ASSERT_TRUE(player->UntilRoom(kRoomMenu, 90 * 60));
-  player->Screen("main menu");
+  player->Screen("main menu", ShowsText(kStory));
   ASSERT_TRUE(player->Until("the story button", [&] { return player->Sees(kStory); }));
   ASSERT_TRUE(player->Until("the logo at rest", [&] { return game_test::screen::MenuLogoAtRest(*run); }, 480));
   const Picture menu = player->Keep("main_menu_after_the_film");
@@ -71,7 +71,7 @@ TEST_F(PlaythroughRun, TheTitleWatchedToItsEndGoesOnToTheMainMenu) {
 
 TEST_F(PlaythroughRun, AFirstStartsOptionsMenuIgnoresSpaceAndItsBackButtonLetsTheFilmPlay) {
   Start();  // no options file: a first start
-  player->Screen("first-boot menu");
+  player->Screen("first-boot menu", shows::PausePage(*run, shows::kPauseScreenOptions, "the first-boot menu"));
   ASSERT_TRUE(player->Until("the first-boot menu", [&] {
     SeenButton b;
     return player->FindButton(kBack, &b);
@@ -90,10 +90,10 @@ TEST_F(PlaythroughRun, AFirstStartsOptionsMenuIgnoresSpaceAndItsBackButtonLetsTh
 
   ASSERT_TRUE(player->Click(kBack));
   // The boot notice's box shows on a console only: here the title waits two seconds in black.
-  player->Screen("the dark wait before the film");
+  player->Screen("the dark wait before the film", shows::Room(*run, shows::kRoomTitle, "the title room"));
   player->Wait(40);
   EXPECT_TRUE(run->Instances(kObjIngameMenu).empty()) << "the back button closes the first-boot menu";
-  player->Screen("title film");
+  player->Screen("title film", shows::Room(*run, shows::kRoomTitle, "the title room"));
   ASSERT_TRUE(player->Until("the film", [&] { return TitleVar(*run, "state").Real() == 0; }, 60));
   ASSERT_TRUE(player->Until("the film's first second", [&] { return TitleVar(*run, "timer").Real() >= 1; }, 240));
   const Picture film = player->Keep("film");
@@ -112,7 +112,7 @@ TEST_F(PlaythroughRun, BackspaceInTheMenuBringsTheDemoFightsAndTheirCards) {
   Start();
   ToTheMainMenu();
   player->Press(kKeyBackspace);
-  player->Screen("demo");
+  player->Screen("demo", shows::Room(*run, shows::kRoomTitle, "the title room"));
   ASSERT_TRUE(player->UntilRoom(kRoomTitle, 120));
   EXPECT_EQ(run->Global("intro_state").Real(), 1) << "the demo's state";
   // A fight: the fighters on their ground and the attack's banner.
@@ -151,7 +151,7 @@ class FirstBootMenuClosed : public PlaythroughRun, public ::testing::WithParamIn
 TEST_P(FirstBootMenuClosed, TheFilmPlaysAndTheMainMenuKeepsItsControllerCursorAndClicks) {
   const FirstBootClose& way = GetParam();
   Start({}, 150, way.pads);
-  player->Screen("first-boot menu");
+  player->Screen("first-boot menu", shows::PausePage(*run, shows::kPauseScreenOptions, "the first-boot menu"));
   ASSERT_TRUE(player->Until("the first-boot menu", [&] {
     SeenButton b;
     return player->FindButton(kBack, &b);
@@ -160,7 +160,7 @@ TEST_P(FirstBootMenuClosed, TheFilmPlaysAndTheMainMenuKeepsItsControllerCursorAn
   way.close(*run, *player);
   ASSERT_TRUE(player->Until("the menu closed", [&] { return run->Instances(kObjIngameMenu).empty(); }, 120));
 
-  player->Screen("title film");
+  player->Screen("title film", shows::Room(*run, shows::kRoomTitle, "the title room"));
   ASSERT_TRUE(player->Until("the film", [&] { return TitleVar(*run, "state").Real() == 0; }, 240));
   ASSERT_TRUE(player->Until("the film's first second", [&] { return TitleVar(*run, "timer").Real() >= 1; }, 240));
   EXPECT_TRUE(run->Instances(kObjControl).empty()) << "the title runs without the controller";
@@ -171,7 +171,7 @@ TEST_P(FirstBootMenuClosed, TheFilmPlaysAndTheMainMenuKeepsItsControllerCursorAn
     player->Press(kKeySpace);
   }
   ASSERT_TRUE(player->UntilRoom(kRoomMenu, 240));
-  player->Screen("main menu");
+  player->Screen("main menu", ShowsText(kStory));
   ASSERT_TRUE(player->Until("the story button", [&] { return player->Sees(kStory); }));
   ASSERT_EQ(run->Instances(kObjControl).size(), 1u) << "the main menu has its controller";
   const Picture menu = player->Keep("main_menu");
@@ -192,7 +192,7 @@ TEST_P(FirstBootMenuClosed, TheFilmPlaysAndTheMainMenuKeepsItsControllerCursorAn
   ASSERT_TRUE(player->Click("Slot 1"));
   ASSERT_TRUE(player->Until("the start button", [&] { return player->Sees(kStart); }));
   ASSERT_TRUE(player->Click(kStart));
-  player->Screen("tutorial fight");
+  player->Screen("tutorial fight", shows::Room(*run, shows::kRoomBattle, "the fight's room"));
   EXPECT_TRUE(player->UntilRoom(kRoomBattle, 240)) << "the click started a campaign";
 }
 

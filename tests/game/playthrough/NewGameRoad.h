@@ -30,7 +30,7 @@ class NewGameRoad : public PlaythroughRun {
  protected:
   // The road from the program's start to the tutorial fight, each screen kept and checked.
   void PlayToTheTutorialFight() {
-    player->Screen("title");
+    player->Screen("title", shows::Room(*run, shows::kRoomTitle, "the title room"));
     ASSERT_TRUE(player->Until("the first logo", [&] { return run->FrameCount() >= 90; }));
     player->Keep("title");
     ToTheMainMenu();
@@ -45,7 +45,7 @@ class NewGameRoad : public PlaythroughRun {
 
     // Story: the slot page with three empty slots.
     ASSERT_TRUE(player->Click(kStory));
-    player->Screen("slot page");
+    player->Screen("slot page", ShowsText("Slot 3: Empty"));
     ASSERT_TRUE(player->Until("the slots", [&] { return player->Sees("Slot 3: Empty"); }));
     EXPECT_EQ(Page(*run), kPageSlots);
     EXPECT_TRUE(player->Sees("Slot 1: Empty")) << player->Captions();
@@ -55,7 +55,7 @@ class NewGameRoad : public PlaythroughRun {
 
     // An empty slot: the new-game page with its difficulty and start.
     ASSERT_TRUE(player->Click("Slot 1"));
-    player->Screen("new-game page");
+    player->Screen("new-game page", ShowsText(kStart));
     ASSERT_TRUE(player->Until("the start button", [&] { return player->Sees(kStart); }));
     EXPECT_EQ(Page(*run), kPageNewGame);
     EXPECT_TRUE(player->Sees("Difficulty")) << player->Captions();
@@ -64,7 +64,7 @@ class NewGameRoad : public PlaythroughRun {
 
     // Start: chapter 0 begins with the tutorial fight against the dummy.
     ASSERT_TRUE(player->Click(kStart));
-    player->Screen("tutorial fight");
+    player->Screen("tutorial fight", shows::Fight(*run));
     ASSERT_TRUE(player->UntilRoom(kRoomBattle, 240));
     ASSERT_TRUE(player->Until("the battle", [&] { return !run->Instances(kObjBattle).empty(); }));
     player->Wait(60);
@@ -81,7 +81,7 @@ class NewGameRoad : public PlaythroughRun {
     Start();
     PlayToTheTutorialFight();
     if (HasFatalFailure()) return;
-    player->Screen("opening story");
+    player->Screen("opening story", shows::Talk(*run, "the opening story's box"));
     ASSERT_TRUE(player->Until("the opening story", [&] { return Conversation(*run) == 0; }, 120));
   }
 };

@@ -41,7 +41,7 @@ TEST_F(PadRoadRun, WithThePadAloneTheTitleTheTutorialTheTownAndEmbarkLeadIntoThe
 TEST_F(PadRoadRun, InAConversationYSwitchesAutoAdvanceOnAndItsIndicatorStandsClearOfTheSkipPrompt) {
   PlayToTheOpeningStory(Device::kPad);
   ASSERT_FALSE(HasFatalFailure());
-  player->Screen("the opening story with auto-advance");
+  player->Screen("the opening story with auto-advance", shows::Talk(*run, "the opening story's box"));
   player->Wait(30);  // the box opens fully
   cursor->Tap(Act::kTop);
   ASSERT_TRUE(run->Global("dialog_auto").Truth()) << "Y switches auto-advance on";

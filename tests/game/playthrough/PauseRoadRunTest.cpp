@@ -58,14 +58,14 @@ class PauseRoad : public PlaythroughRun {
     ASSERT_TRUE(player->Click(kStory));
     ASSERT_TRUE(player->Click("Slot 1"));
     ASSERT_TRUE(player->Click(kStart));
-    player->Screen("tutorial fight");
+    player->Screen("tutorial fight", shows::Fight(*run));
     ASSERT_TRUE(player->UntilRoom(kRoomBattle, 240));
     player->Wait(60);
   }
   bool MenuOpen() const { return !run->Instances(kObjIngameMenu).empty(); }
   bool OpenThePauseMenu() {
     player->Press(kKeyEscape);
-    player->Screen("pause menu");
+    player->Screen("pause menu", shows::PausePage(*run, shows::kPauseMain, "the pause menu"));
     return player->Until("the pause menu's buttons", [&] {
       SeenButton b;
       return MenuOpen() && player->FindButton(kResume, &b);
@@ -103,7 +103,7 @@ TEST_F(PauseRoad, QuitGameAsksTheFightsQuestion) {
   IntoTheFirstFight();
   ASSERT_TRUE(OpenThePauseMenu());
   ASSERT_TRUE(player->Click(kQuitGame));
-  player->Screen("quit question");
+  player->Screen("quit question", shows::PausePage(*run, shows::kPauseToMenu, "the quit question"));
   ASSERT_TRUE(player->Until("the question", [&] { return player->Sees(kBattleQuitQuestion); }, 60));
   // The question's page folds in after its texts are first drawn into the layer (off the view
   // until the fold's end): the picture is kept once the page is at rest, and must show the words.
@@ -124,12 +124,12 @@ TEST_F(PauseRoad, YesToTheQuestionLeavesTheFightForTheMainMenu) {
   IntoTheFirstFight();
   ASSERT_TRUE(OpenThePauseMenu());
   ASSERT_TRUE(player->Click(kQuitGame));
-  player->Screen("quit question");
+  player->Screen("quit question", shows::PausePage(*run, shows::kPauseToMenu, "the quit question"));
   ASSERT_TRUE(player->Until("the question", [&] { return player->Sees(kBattleQuitQuestion); }, 60));
   ASSERT_TRUE(player->Until("the page at rest", [&] { return game_test::screen::PauseMenuAtRest(*run); }, 60));
   player->Keep("quit_question");
   ASSERT_TRUE(player->Click("Yes"));
-  player->Screen("main menu after the fight");
+  player->Screen("main menu after the fight", shows::MainMenu(*run));
   ASSERT_TRUE(player->UntilRoom(kRoomMenu, 240));
   ASSERT_TRUE(player->Until("the story button", [&] { return player->Sees(kStory); }));
   EXPECT_FALSE(MenuOpen());
@@ -144,11 +144,11 @@ TEST_F(PauseRoad, TheOptionsPagesDragTheMusicKnobAndBackWritesTheOptionsFile) {
   if (!TurnsTo(kPageOptionsFirst)) {
     GTEST_SKIP() << "the road stops here: the pause menu's Options button (type 166) does not act yet";
   }
-  player->Screen("options page 211");
+  player->Screen("options page 211", shows::PausePage(*run, shows::kPauseGameOptions, "the game's options"));
   EXPECT_TRUE(NamesTheCurrentPage(*player, "GAME")) << "the difficulty's and the pad's page";
   ASSERT_TRUE(player->Click(" > "));
   ASSERT_TRUE(TurnsTo(kPageSound)) << "the next arrow (type 169)";
-  player->Screen("sound page 210");
+  player->Screen("sound page 210", shows::PausePage(*run, shows::kPauseSoundOptions, "the sound's options"));
   EXPECT_TRUE(NamesTheCurrentPage(*player, "SOUND")) << "the volumes' page";
   CInstance* music = nullptr;
   for (CInstance* s : run->Instances(kObjSlider)) {
@@ -179,7 +179,7 @@ TEST_F(PauseRoad, TheMainMenusOptionsOpenTheOptionsPagesOverTheMenu) {
   ToTheMainMenu();
   const Picture menu = player->Keep("main_menu");
   ASSERT_TRUE(player->Click(kOptions));
-  player->Screen("options over the main menu");
+  player->Screen("options over the main menu", shows::PausePage(*run, shows::kPauseGameOptions, "the game's options"));
   ASSERT_TRUE(player->Until("the options menu", [&] { return MenuOpen(); }, 60));
   ASSERT_TRUE(TurnsTo(kPageOptionsFirst));
   const Picture options = player->Keep("menu_options_211");
@@ -195,20 +195,20 @@ TEST_F(PauseRoad, TheMainMenusOptionsOpenTheOptionsPagesOverTheMenu) {
   // (drawn by the sound test itself, not a button of the menus) leaves it.
   ASSERT_TRUE(player->Click(" > "));
   ASSERT_TRUE(TurnsTo(kPageSound));
-  player->Screen("the sound page over the main menu");
+  player->Screen("the sound page over the main menu", shows::PausePage(*run, shows::kPauseSoundOptions, "the sound's options"));
   ASSERT_TRUE(player->Click("Sound test"));
-  player->Screen("the sound test");
+  player->Screen("the sound test", ShowsThat("the sound test", [&] { return !run->Instances(kObjSoundTest).empty(); }));
   const auto soundTestOpen = [&] { return !run->Instances(kObjSoundTest).empty(); };
   ASSERT_TRUE(player->Until("the sound test", soundTestOpen, 120));
   player->Wait(120);  // its panels slide in
   player->ClickAt(kSoundTestBackX, kSoundTestBackY);
   ASSERT_TRUE(player->Until("the sound test's end", [&] { return !soundTestOpen(); }, 240));
-  player->Screen("the options after the sound test");
+  player->Screen("the options after the sound test", shows::PausePage(*run, shows::kPauseSoundOptions, "the sound's options"));
   player->Wait(30);
   ASSERT_TRUE(player->Click(kBack));
   player->Wait(kClosing + 4);
   if (MenuOpen()) GTEST_SKIP() << "the road stops here: the options' back button (type 167) does not act yet";
-  player->Screen("main menu");
+  player->Screen("main menu", ShowsText(kStory));
   ASSERT_TRUE(player->Until("the first page again", [&] { return player->Sees(kStory); }, 60));
 }
 

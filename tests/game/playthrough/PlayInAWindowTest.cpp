@@ -46,7 +46,7 @@ TEST_F(PlayInAWindow, TheTitleTheTutorialFightTheTownAndAFloorShowInTheWindowOnA
 
   // The title: the first frame whose window shows more than a blank screen. How long it took is
   // logged, not checked (a busy machine is slow).
-  player->Screen("title");
+  player->Screen("title", shows::Room(*run, shows::kRoomTitle, "the title room"));
   Picture title;
   for (int32_t frame = 0; frame < 600 && run->Running(); ++frame) {
     player->Wait(1);
@@ -68,7 +68,7 @@ TEST_F(PlayInAWindow, TheTitleTheTutorialFightTheTownAndAFloorShowInTheWindowOnA
   player->Wait(30);
   player->Press(kKeyEnter);
   ASSERT_TRUE(player->UntilRoom(kRoomMenu, 120));
-  player->Screen("main menu");
+  player->Screen("main menu", shows::MainMenu(*run));
   ASSERT_TRUE(player->Until("the story button", [&] { return player->Sees(kStory); }));
   ASSERT_FALSE(player->Buttons().empty());
   EXPECT_EQ(player->Buttons().front().caption, kStory) << player->Captions();
@@ -78,11 +78,11 @@ TEST_F(PlayInAWindow, TheTitleTheTutorialFightTheTownAndAFloorShowInTheWindowOnA
   EXPECT_GT(menu.Colours(0, 0, 480, 135), 4u) << "the logo over the sky";
   EXPECT_GT(menu.Colours(0, 135, 480, 270), 4u) << "the sea and the buttons";
   ASSERT_TRUE(player->Click(kStory));
-  player->Screen("slot page");
+  player->Screen("slot page", ShowsText("Slot 1"));
   ASSERT_TRUE(player->Click("Slot 1"));
-  player->Screen("new-game page");
+  player->Screen("new-game page", ShowsText(kStart));
   ASSERT_TRUE(player->Click(kStart));
-  player->Screen("tutorial fight");
+  player->Screen("tutorial fight", shows::Fight(*run));
   ASSERT_TRUE(player->UntilRoom(kRoomBattle, 240));
   ASSERT_TRUE(player->Until("the opening story", [&] { return Conversation(*run) == 0; }, 400));
 
@@ -108,7 +108,7 @@ TEST_F(PlayInAWindow, TheTitleTheTutorialFightTheTownAndAFloorShowInTheWindowOnA
   // The first floor's map, through the story's talk, the inn and the quest board.
   PlayTheTownToTheFirstFloor();
   ASSERT_FALSE(HasFatalFailure());
-  player->Screen("the first floor");
+  player->Screen("the first floor", shows::Floor(*run));
   ASSERT_TRUE(player->Until("the floor", [&] { return FloorBuilt(); }, 600));
   player->Wait(60);  // the camera settles on the hero's room
   ASSERT_NE(RoomAt(HeroCell()), nullptr) << "the hero stands in a room of the floor";

@@ -18,6 +18,7 @@
 #include "tests/game/harness/GameRun.h"
 #include "tests/game/harness/ProgressReading.h"
 #include "tests/game/setup/SetupTestSupport.h"
+#include "tests/game/harness/ScreenShows.h"
 #include "tests/game/harness/ScriptedPlayer.h"
 #include "tests/game/harness/TextOverlap.h"
 #include "tests/support/TestFolder.h"
@@ -45,6 +46,26 @@ inline const char* const kReturningOptions = "first_boot_done=1\nwindow_scale=2\
 // until their words or places are mended: none now.
 inline std::vector<KnownTextFinding> KnownTextFindings() { return {}; }
 
+// What the picture checks find today that another change mends, each with whose mend it waits for
+// ({kind, picture's first words, finding's first words, reason}).
+inline std::vector<game_test::screen::KnownPictureFault> KnownPictureFaults() {
+  constexpr const char* kTutorialOpening = "the tutorial fight's opening story draws the backdrop alone (issue 205, item 6)";
+  return {
+      {"fight figure", "tutorial fight", "", kTutorialOpening},
+      {"fight figure", "opening story", "", kTutorialOpening},
+      {"fight figure", "the opening story with auto-advance", "", kTutorialOpening},
+      {"fight figure", "pause menu", "", "the pause menu over the tutorial fight's opening (issue 205, item 9)"},
+      {"fight figure", "quit question", "", "the pause menu over the tutorial fight's opening (issue 205, item 9)"},
+      {"fight figure", "options page 211", "", "the pause menu over the tutorial fight's opening (issue 205, item 9)"},
+      {"fight figure", "sound page 210", "", "the pause menu over the tutorial fight's opening (issue 205, item 9)"},
+      {"fight figure", "the last stage", "the enemy", "the last chapter's fights lose their enemy (issue 205, item 4)"},
+      {"off centre", "", "pause panel", "the menu panels off-centre (issue 205, item 8)"},
+      {"see-through", "", "a filled block (sprite 25) at x 19-461, y 19-205", "the quest board and hero choice see-through (issue 205, item 11)"},
+      {"see-through", "", "draw_tooltip at x 438-467", "the skip prompt's plate fades out while the skip button's caption stays"},
+      {"see-through", "slot page", "a filled block (sprite 25) at x 26-195", "the slot's details strip at half alpha over the scene"},
+  };
+}
+
 class PlaythroughRun : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -57,6 +78,7 @@ class PlaythroughRun : public ::testing::Test {
       EXPECT_TRUE(run->ScriptErrors().empty()) << run->ScriptErrors().front();
       EXPECT_EQ(run->ConsoleText().find("ERROR"), std::string::npos) << run->ConsoleText();
     }
+    if (player) player->Done();
     EXPECT_TRUE(drawnFamilies.Faults().empty()) << drawnFamilies.Report();
     // The screens a player stops to read are pictured once they stand, not mid-wipe or mid-fade.
     for (const std::string& moving : player ? player->ScreensLeftMoving() : std::vector<std::string>{}) {
@@ -66,7 +88,9 @@ class PlaythroughRun : public ::testing::Test {
     }
     EndTextCheck();
     EXPECT_TRUE(textFindings.empty()) << "texts that collide or run past their box:\n" << textFindings;
-    player.reset();
+    EndPlayer();
+    const std::string pictures = game_test::screen::UnknownPictureFaults(pictureFaults, KnownPictureFaults());
+    EXPECT_TRUE(pictures.empty()) << "pictures that are not finished:\n" << pictures;
     run.reset();
     // The frames stay for a look after a failure, or when KV_KEEP_FRAMES is set.
     if (!folder.empty() && !HasFailure() && std::getenv("KV_KEEP_FRAMES") == nullptr) std::filesystem::remove_all(folder);
@@ -108,6 +132,7 @@ class PlaythroughRun : public ::testing::Test {
   void Start(std::vector<std::string> arguments = {}, uint32_t seed = 150, int32_t pads = 0) {
     std::filesystem::create_directories(SaveArea());
     EndTextCheck();
+    EndPlayer();
     arguments.insert(arguments.end(), startArguments.begin(), startArguments.end());
     run = std::make_unique<game_test::GameRun>(game_test::RunOptions{.arguments = std::move(arguments),
                                                                      .dataHome = (folder / home).string(),
@@ -120,6 +145,14 @@ class PlaythroughRun : public ::testing::Test {
     player = std::make_unique<ScriptedPlayer>(*run, folder);
     texts = std::make_unique<TextOverlap>(*run, *player, KnownTextFindings());
   }
+  // The last screen of the player that ends kept, and what its pictures showed.
+  void EndPlayer() {
+    if (!player) return;
+    player->Done();
+    const auto& found = player->PictureFaults();
+    pictureFaults.insert(pictureFaults.end(), found.begin(), found.end());
+    player.reset();
+  }
   // The text check of the run that ends (a test that starts the program again keeps what it found).
   void EndTextCheck() {
     if (texts) textFindings += texts->Report();
@@ -129,27 +162,27 @@ class PlaythroughRun : public ::testing::Test {
   }
   // The title skipped with a key, to the main menu's first page.
   void ToTheMainMenu() {
-    player->Screen("title");
+    player->Screen("title", shows::TitleFilm(*run));
     ASSERT_TRUE(player->Until("the film", [&] { return game_test::screen::TitleFilmDrawn(*run); }, 120));
     player->Wait(60);
     player->Press(kKeySpace);
     ASSERT_TRUE(player->UntilRoom(kRoomMenu, 120));
     // The camera comes down from the sky onto the menu while its logo fades in; the player
     // waits until the menu has settled under its logo.
-    player->Screen("the descent onto the main menu");
+    player->Screen("the descent onto the main menu", ShowsText(kStory));
     ASSERT_TRUE(player->Until("the story button", [&] {
       SeenButton b;
       return player->FindButton(kStory, &b);
     }));
     ASSERT_TRUE(player->Until("the logo at rest", [&] { return game_test::screen::MenuLogoAtRest(*run); }, 480));
-    player->Screen("main menu");
+    player->Screen("main menu", shows::MainMenu(*run));
     player->Wait(2);
   }
 
   // From the main menu: Story, and on the slot page the saved slot 1 listed (no longer "Empty").
   void ToTheListedSlot1() {
     ASSERT_TRUE(player->Click(kStory));
-    player->Screen("slot page");
+    player->Screen("slot page", ShowsText("Slot 1"));
     ASSERT_TRUE(player->Until("the listed slot", [&] {
       SeenButton b;
       return player->FindButton("Slot 1", &b) && b.caption != "Slot 1: Empty";
@@ -160,9 +193,9 @@ class PlaythroughRun : public ::testing::Test {
   bool SaveAndQuit(const std::string& where) {
     constexpr int32_t kObjSaver = 58;
     if (!player->Click("Pause")) return false;
-    player->Screen(where);
+    player->Screen(where, shows::PausePage(*run, shows::kPauseMain, "the pause menu"));
     if (!player->Click("Save and quit")) return false;
-    player->Screen(where + ": save and quit?");
+    player->Screen(where + ": save and quit?", shows::PausePage(*run, shows::kPauseToMenu, "the save-and-quit question"));
     // The question answered as a person would, once its page has folded in and shows.
     constexpr int32_t kPageSaveAndQuit = 213;
     const auto questionShown = [&] {
@@ -185,6 +218,7 @@ class PlaythroughRun : public ::testing::Test {
   game_test::DrawnFamilies drawnFamilies;  // every picture the started runs draw shows what it is
   std::unique_ptr<TextOverlap> texts;  // every frame's texts checked (TextOverlap.h)
   std::string textFindings;            // of the runs that ended
+  std::vector<game_test::screen::PictureFault> pictureFaults;  // of the players that ended
 };
 
 }  // namespace playthrough

@@ -95,14 +95,14 @@ TEST_F(SlotFaults, ADamagedSlotIsDeletedByItsDeleteButton) {
   Start();
   ToTheMainMenu();
   ASSERT_TRUE(player->Click(kStory));
-  player->Screen("slot page with a damaged slot");
+  player->Screen("slot page with a damaged slot", ShowsText("Delete"));
   ASSERT_TRUE(player->Until("the damaged slot's delete button", [&] { return player->Sees("Delete"); }, 120))
       << player->Captions();
   player->Wait(20);
   ExpectListedAsDamaged(1);
   player->Keep("damaged_slot_listed");
   ASSERT_TRUE(player->Click("Delete"));
-  player->Screen("the deletion's question");
+  player->Screen("the deletion's question", ShowsThat("the deletion's page", [&] { return run->Global("g_menu_current").Real() == kPageConfirmDelete; }));
   ASSERT_TRUE(player->Until("the question", [&] { return run->Global("g_menu_current").Real() == kPageConfirmDelete; }, 60));
   player->Wait(30);  // the page's glow runs
   player->Keep("delete_damaged_slot");
@@ -126,7 +126,7 @@ TEST_F(SlotFaults, ASlotWhoseHeroIsOutOfTheTableIsRefusedAndTheOtherSlotLoads) {
   EXPECT_TRUE(Told("1.hlm", "character_class")) << "the message names the file and the value";
   player->Keep("out_of_range_slot_refused");
   ASSERT_TRUE(player->Click("Slot 1"));
-  player->Screen("loading the good slot");
+  player->Screen("loading the good slot", shows::Town(*run));
   ASSERT_TRUE(player->UntilRoom(kRoomTown, 240));
   ASSERT_TRUE(player->Until("the town", [&] { return !run->Instances(kObjTown).empty(); }, 60));
   EXPECT_EQ(run->Global("g_gold").Real(), 37);
@@ -174,7 +174,7 @@ TEST_F(SlotFaults, SlotsWhoseValuesHaveTheWrongKindShowAsDamagedAndTheOtherSlotL
     if (i == 0) player->Keep("wrong_kind_slots_damaged");
   }
   ASSERT_TRUE(player->Click("Slot 1"));
-  player->Screen("loading the good slot");
+  player->Screen("loading the good slot", shows::Town(*run));
   ASSERT_TRUE(player->UntilRoom(kRoomTown, 240));
   ASSERT_TRUE(player->Until("the town", [&] { return !run->Instances(kObjTown).empty(); }, 60));
   EXPECT_EQ(run->Global("g_gold").Real(), 37);

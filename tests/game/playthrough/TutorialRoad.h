@@ -172,7 +172,7 @@ class TutorialRoad : public NewGameRoad {
   // The opening story read by Space, to the lesson's first line over the fight.
   void ReadTheOpeningStoryToTheLesson() {
     ASSERT_TRUE(player->PressUntil(kKeySpace, "the story's end", [&] { return Conversation(*run) == -1; }, 10));
-    player->Screen("the fade into the lesson");
+    player->Screen("the fade into the lesson", shows::Fight(*run));
     ASSERT_TRUE(player->Until("the lesson", [&] { return Conversation(*run) == 1; }, 700));
     EXPECT_EQ(Stage(), 2) << "the lesson's stage";
     EXPECT_EQ(game_test::screen::TutorialStage(*run), 2) << "the lesson's stage on screen";
@@ -182,7 +182,7 @@ class TutorialRoad : public NewGameRoad {
   void PlayTheLessonToTheTown() {
     fighter.run = std::move(run);
     game_test::GameRun& game = Game();
-    player->Screen("the battle lesson");
+    player->Screen("the battle lesson", shows::Talk(game, "the lesson's box"));
     std::vector<Did> passedBy(kLessonLines, Did::kNothing);
     Did last = Did::kNothing;
     double line = Line(game);
@@ -218,7 +218,7 @@ class TutorialRoad : public NewGameRoad {
     EXPECT_EQ(Stage(), 2);
 
     // The fight, played by the battle's own player, until the dummy falls.
-    player->Screen("the tutorial fight");
+    player->Screen("the tutorial fight", shows::Fight(game));
     for (int32_t step = 0; step < 20000 && game.Running() && game.Room() == battle::kBattleRoom; ++step) {
       if (Line(game) >= 0 && Line(game) < kLessonLines - 1 && Pointer() == nullptr) {
         player->Press(kKeySpace);
@@ -233,7 +233,7 @@ class TutorialRoad : public NewGameRoad {
               battle::At(game.Global("g_life"), battle::kEnemy).Real());
 
     // The spoils: the lesson's line on them, then each item taken by a click on the first slot.
-    player->Screen("the spoils");
+    player->Screen("the spoils", shows::Room(game, shows::kRoomSpoils, "the spoils"));
     ASSERT_TRUE(player->Until("the spoils' line", [&] { return Conversation(game) == 68 && Pointer() != nullptr; }));
     player->Keep("spoils");
     TakeTheSpoilsByTheirFirstSlot();
@@ -244,7 +244,7 @@ class TutorialRoad : public NewGameRoad {
 
     // The closing words open over the spoils and are read by Space; the fade that follows ends the
     // lesson and brings the hero to the town.
-    player->Screen("the closing words");
+    player->Screen("the closing words", shows::Talk(game, "the closing words' box"));
     ASSERT_TRUE(player->Until("the closing words' first line", [&] { return BoxOpen() && Line(game) == 0; }, 120));
     player->Keep("closing_words");
     EXPECT_EQ(game.Room(), kRoomSpoils);
@@ -254,7 +254,7 @@ class TutorialRoad : public NewGameRoad {
       return Conversation(game) != 2;
     }, 10));
     EXPECT_GE(lastLine, kClosingLines - 1) << "the closing words read to their last line";
-    player->Screen("the fade into the town");
+    player->Screen("the fade into the town", shows::Room(game, shows::kRoomTown, "the town"));
     ASSERT_TRUE(player->UntilRoom(kRoomTown, 600));
     EXPECT_EQ(Stage(), 3) << "the lesson over, its stage kept";
     player->Wait(30);

@@ -54,7 +54,7 @@ TEST_F(SoundTestRoad, OpenedFromTheMenuItPlaysRowsByClickAndKeysAndGivesTheMenus
   ToTheMainMenu();
   ASSERT_TRUE(player->Until("the menu's track", [&] { return Heard(47, 10) > 0.01; }, 300));
   ASSERT_TRUE(player->Click(playthrough::kOptions));
-  player->Screen("options menu");
+  player->Screen("options menu", playthrough::ShowsThat("the pause menu", [&] { return game_test::screen::PauseMenuPage(*run) != 0; }));
   // The options' pages turn with their arrow until the one with the sound test's button.
   SeenButton button;
   for (int32_t page = 0; page < 3 && !player->FindButton(kSoundTest, &button); ++page) {
@@ -62,7 +62,7 @@ TEST_F(SoundTestRoad, OpenedFromTheMenuItPlaysRowsByClickAndKeysAndGivesTheMenus
     player->Wait(10);
   }
   ASSERT_TRUE(player->Click(kSoundTest));
-  player->Screen("sound test");
+  player->Screen("sound test", playthrough::ShowsThat("the sound test", [&] { return !run->Instances(kObjSoundtest).empty(); }));
   ASSERT_TRUE(player->Until("the sound test", [&] { return !run->Instances(kObjSoundtest).empty(); }, 30));
   player->Wait(100);
   EXPECT_LT(Heard(47), 0.002) << "the menu's track faded out";
