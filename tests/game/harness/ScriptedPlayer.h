@@ -5,7 +5,7 @@
 // the screen's name and keeps the frame as "<screen>_stuck.png" in the player's folder.
 //
 //   ScriptedPlayer player(run, folder);
-//   player.Screen("main menu");
+//   player.Screen("main menu", ShowsText("Story"));
 //   ASSERT_TRUE(player.Click("Story"));
 //   ASSERT_TRUE(player.Until("slot page", [&] { return player.Sees("Slot 1"); }));
 //   player.Keep("slots");   // slots.png, checked not to be uniform

@@ -58,6 +58,7 @@ inline std::vector<game_test::screen::KnownPictureFault> KnownPictureFaults() {
       {"fight figure", "quit question", "", "the pause menu over the tutorial fight's opening (issue 205, item 9)"},
       {"fight figure", "options page 211", "", "the pause menu over the tutorial fight's opening (issue 205, item 9)"},
       {"fight figure", "sound page 210", "", "the pause menu over the tutorial fight's opening (issue 205, item 9)"},
+      {"fight figure", "Greed's temptation", "the enemy", "the last chapter's fights lose their enemy (issue 205, item 4)"},
       {"fight figure", "the last stage", "the enemy", "the last chapter's fights lose their enemy (issue 205, item 4)"},
       {"off centre", "", "pause panel", "the menu panels off-centre (issue 205, item 8)"},
       {"see-through", "", "a filled block (sprite 25) at x 19-461, y 19-205", "the quest board and hero choice see-through (issue 205, item 11)"},
