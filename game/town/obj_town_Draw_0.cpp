@@ -80,6 +80,7 @@ constexpr int32_t kSprStampRight = 566;
 constexpr int32_t kSprBankPicture = 250;
 constexpr int32_t kBlendNormal = 0;
 constexpr int32_t kBlendSubtract = 3;
+constexpr int32_t kBackdrop = 0x2A1E1E;  // the windows' backdrop: a dark slate (0xBBGGRR)
 
 struct Placement {
   double x0, xr, y, part;
@@ -181,10 +182,9 @@ void DrawTownPart(ksl::Context& ksl, int32_t window, bool board, double bump) {
       if (ksl.self[v_quest_a].Get() > Value(0)) ksl.self[v_quest_a] -= Value(2) * ksl.self[v_quest_rate].Get();
     });
   });
-  if (board) {
-    ksl.Call(ksl_Script_draw_rect_ext, 19, 19 - bump, 442, 186, 0, Value(0.7) * s[v_quest_a].Get());
-    ksl.Call(f_draw_set_alpha, s[v_quest_a].Get());
-  }
+  // Every window over the town lies on an opaque backdrop of its own: the houses do not show through.
+  ksl.Call(ksl_Script_draw_rect_ext, 19, 19 - bump, 442, 186, kBackdrop, 1);
+  if (board) ksl.Call(f_draw_set_alpha, s[v_quest_a].Get());
   ksl::DrawSprite(ksl, kSprBoardCorner, 0, 17, 17 - bump);
   if (board) DrawPortrait(ksl, bump);
   ksl.Call(ksl_Script_draw_nameplate, 44, 19 - bump, WindowName(ksl, window, board), 1);

@@ -61,7 +61,6 @@ inline std::vector<game_test::screen::KnownPictureFault> KnownPictureFaults() {
       {"fight figure", "Greed's temptation", "the enemy", "the last chapter's fights lose their enemy (issue 205, item 4)"},
       {"fight figure", "the last stage", "the enemy", "the last chapter's fights lose their enemy (issue 205, item 4)"},
       {"off centre", "", "pause panel", "the menu panels off-centre (issue 205, item 8)"},
-      {"see-through", "", "a filled block (sprite 25) at x 19-461, y 19-205", "the quest board and hero choice see-through (issue 205, item 11)"},
       {"see-through", "", "draw_tooltip at x 438-467", "the skip prompt's plate fades out while the skip button's caption stays"},
       {"see-through", "slot page", "a filled block (sprite 25) at x 26-195", "the slot's details strip at half alpha over the scene"},
   };
