@@ -250,9 +250,9 @@ set(KV_COMPILED_ALONE
   tests/runtime/Win32/SkeletonRunTest.cpp
   tests/runtime/Win32/TextRunTest.cpp
   tests/runtime/Win32/VectorSpriteRunTest.cpp
+  tests/tools/kvdgen/KvdgenTilesTest.cpp
   tests/tools/kvdpack/KvdBytecodeTest.cpp
   tests/tools/kvdpack/KvdSoundFilesTest.cpp
-  tools/kvdgen/KvdgenItemLooks.cpp
   tools/kvdgen/KvdgenPaintFigures.cpp
   tools/kvdgen/KvdgenPaintMap.cpp
   tools/kvdgen/KvdgenPaintMarks.cpp
@@ -364,6 +364,8 @@ set(KV_SECOND_BATCH
   tests/runtime/Win32/LayerRunTest.cpp
   tests/runtime/Win32/ParticleRunTest.cpp
   tests/runtime/Win32/SpriteCollisionRunTest.cpp
+  tools/kvdgen/KvdgenFigureProgram.cpp
+  tools/kvdgen/KvdgenItemLooks.cpp
 )
 # The batches checked to compile together: a key of each one's set of files.
 set(KV_CHECKED_BATCHES
@@ -424,6 +426,7 @@ set(KV_CHECKED_BATCHES
   224712df110f
   22e2857f4e64
   237586c98458
+  246dadf0136b
   25d1aca9f00a
   264b477133c9
   26728f11ce59
@@ -461,7 +464,6 @@ set(KV_CHECKED_BATCHES
   35e42761992c
   36b0ca5c53eb
   375f2ffd53c0
-  3862aacc8e93
   39c104e0dc00
   3a1c7d61c8ba
   3a48fef2403d
@@ -617,6 +619,7 @@ set(KV_CHECKED_BATCHES
   b837ce15c9b7
   b8ebf571bbf6
   b92d0a11662f
+  b9513950b11d
   baa36661dcc2
   bb2d977f56bf
   bb6e0c74dffa
@@ -629,11 +632,11 @@ set(KV_CHECKED_BATCHES
   c114a7e1552a
   c39bb7656bff
   c432acf6f810
-  c4915bdb4e7f
   c4bd806a6fd1
   c5bd3c2c0286
   c5ce17390edb
   c5d66dc084ed
+  c63505a18ced
   c683e39839f4
   c7782fbe8238
   c794c89e98c7

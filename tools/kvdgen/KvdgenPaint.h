@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tools/kvdgen/KvdgenCanvas.h"
+#include "tools/kvdgen/KvdgenCharacters.h"
 #include "tools/kvdgen/KvdgenFamilies.h"
 
 namespace kvdgen {
@@ -21,13 +22,8 @@ Colour DieColour(int32_t scheme, int32_t colour);
 // Where the pips of face 1..6 sit on a 3 x 3 grid: bit (row * 3 + column), row 0 at the top.
 uint16_t PipGrid(int32_t face);
 
-// A character's own colour (corrupted creatures tinted purple); `hero` tells a hero from an enemy.
+// A character's own colour (corrupted creatures tinted violet); `hero` tells a hero from an enemy.
 Colour FigureColour(const std::string& who, bool* hero = nullptr);
-// What a character wears on its head, so that the story's people tell apart even small.
-enum class Headwear { None, Hair, Hood, Veil, Crown, Helmet, Horns, Hat, Beard, Lantern };
-Headwear HeadwearOf(const std::string& who);
-// The headwear on a head of radius r at (hx, hy), drawn over the head and under the eyes.
-void PaintHeadwear(Canvas& c, Headwear wear, float hx, float hy, float r, Colour body, Colour face);
 // The colour of item rarity 0..3 (grey, green, blue, purple).
 Colour RarityColour(int32_t rarity);
 
@@ -59,6 +55,9 @@ void PaintEffect(Canvas& c, const Picture& p, FrameAt f);
 void PaintPointer(Canvas& c, const Picture& p, FrameAt f);
 void PaintPortrait(Canvas& c, const Picture& p, FrameAt f, int32_t inset);  // inset: a card's frame, 0 none
 void PaintTalk(Canvas& c, const Picture& p, FrameAt f);  // conversation portraits, one emote a frame
+// The head and shoulders of `who` on `bottom`, `u` pixels a unit of a 160-wide portrait, face `emote`
+// (0 calm, 1 glad, 2 sad, 3 angry, 4 surprised, 5 worried, 6 sly, 7 eyes shut).
+void PaintBust(Canvas& c, const std::string& who, float cx, float bottom, float u, int32_t emote);
 
 // The map's ground patterns, repeating on the 24-pixel tile so that neighbouring tiles join, in
 // two colours: slabs light and dark, bricks stone and mortar, waves deep and light, lava hot and

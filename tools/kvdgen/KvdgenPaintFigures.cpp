@@ -1,12 +1,13 @@
-// The combatants: a silhouette in the character's own colour with its name over it, posed by the
-// animation: idle breathing, an attack lunging forward, a hurt recoil (flushed, eyes shut), a
-// parry behind a raised shield, a dodge aside, a death falling over. Heroes face right, enemies
-// left; the feet stand on the frame's feet line (the sprite's origin row in the data).
+// The combatants, drawn by their shape programs (KvdgenFigureProgram.h) in the pose of their
+// animation, heroes facing right, enemies left, the feet on the frame's feet line (the sprite's
+// origin row in the data); the conversation portraits and busts: a face in the speaker's colours
+// with its headwear and the clothes at its shoulders, one emote a frame.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
 
+#include "tools/kvdgen/KvdgenFigureProgram.h"
 #include "tools/kvdgen/KvdgenPaint.h"
 
 namespace kvdgen {
@@ -14,215 +15,32 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-struct Look {
-  const char* who;
-  float hue, saturation, lightness;
-  bool hero;
-  Headwear wear = Headwear::None;
-};
-constexpr Look kLooks[] = {
-    {"fleet", 210, 0.75f, 0.55f, true, Headwear::Hair},       {"slade", 275, 0.6f, 0.55f, true, Headwear::Hat},
-    {"artemis", 130, 0.6f, 0.5f, true, Headwear::Hair},       {"hamir", 35, 0.8f, 0.55f, true, Headwear::Beard},
-    {"dummy", 35, 0.35f, 0.6f, false},       {"weasel", 25, 0.55f, 0.45f, false},
-    {"raccoon", 220, 0.12f, 0.55f, false},   {"badger", 0, 0.0f, 0.35f, false},
-    {"spearman", 0, 0.7f, 0.5f, false},      {"water_digger", 190, 0.75f, 0.5f, false},
-    {"crab", 10, 0.8f, 0.55f, false},        {"lava_digger", 18, 0.9f, 0.5f, false},
-    {"insect", 75, 0.7f, 0.45f, false},      {"mineral_digger", 260, 0.55f, 0.6f, false},
-    {"skeleton", 50, 0.15f, 0.85f, false},   {"graverobber", 150, 0.45f, 0.3f, false},
-    {"kohler", 200, 0.3f, 0.45f, false, Headwear::Horns},
-    {"necromancer", 290, 0.65f, 0.35f, false, Headwear::Hood},
-    {"greed", 50, 0.9f, 0.5f, false, Headwear::Crown},
-    {"chest", 30, 0.6f, 0.4f, false},
-    // The story's people, as the conversations and the map show them.
-    {"wick", 40, 0.7f, 0.45f, false, Headwear::Lantern},     {"warden", 95, 0.3f, 0.4f, false, Headwear::Helmet},
-    {"mayor", 350, 0.55f, 0.45f, false, Headwear::Hat},      {"hooded_figure", 240, 0.12f, 0.3f, false, Headwear::Hood},
-    {"tove", 175, 0.5f, 0.45f, false, Headwear::Hair},       {"sister_ada", 215, 0.3f, 0.7f, false, Headwear::Veil},
-    {"old_jory", 30, 0.35f, 0.45f, false, Headwear::Beard},  {"elder", 40, 0.1f, 0.7f, false, Headwear::Beard},
-    {"whisper", 265, 0.35f, 0.65f, false, Headwear::Hood},   {"the_heart", 345, 0.8f, 0.5f, false},
-};
-
-uint32_t Hash(const std::string& text) {
-  uint32_t h = 2166136261u;  // FNV-1a
-  for (unsigned char ch : text) h = (h ^ ch) * 16777619u;
-  return h;
-}
-
-struct Body {
-  Colour colour;
-  bool hero;
-  Headwear wear;
-};
-
-Body BodyOf(const std::string& who) {
-  const bool corrupted = who.rfind("corrupted_", 0) == 0;
-  const std::string base = corrupted ? who.substr(10) : who;
-  for (const Look& l : kLooks) {
-    if (base == l.who) {
-      Colour c = Hsl(l.hue, l.saturation, l.lightness);
-      if (corrupted) c = Mix(c, {190, 40, 200}, 0.55f);  // the corruption's purple over the creature's own
-      return {c, l.hero, l.wear};
-    }
-  }
-  return {Hsl(float(Hash(who) % 360), 0.6f, 0.5f), false, Headwear::None};
-}
-
-// The name as the figure's picture shows it: the words of the character's id.
-std::string Label(const std::string& who) {
-  std::string out;
-  for (char ch : who) out += ch == '_' ? ' ' : ch;
-  return out;
-}
-
-// Points of the figure, turned by `tilt` around the feet (for the fall of a death).
-struct Pose {
-  float cx, feet, lean, crouch, tilt;
-};
-
-struct Point {
-  float x, y;
-};
-
-Point Turn(const Pose& p, float dx, float dy) {
-  const float cs = std::cos(p.tilt), sn = std::sin(p.tilt);
-  return {p.cx + dx * cs - dy * sn, p.feet + dx * sn + dy * cs};
-}
-
 }  // namespace
 
 Colour FigureColour(const std::string& who, bool* hero) {
-  const Body body = BodyOf(who);
-  if (hero) *hero = body.hero;
-  return body.colour;
-}
-
-Headwear HeadwearOf(const std::string& who) { return BodyOf(who).wear; }
-
-void PaintHeadwear(Canvas& c, Headwear wear, float hx, float hy, float r, Colour body, Colour face) {
-  const Colour dark = Mix(body, {0, 0, 0}, 0.5f);
-  switch (wear) {
-    case Headwear::None: return;
-    case Headwear::Hair: c.Ellipse(hx, hy - r * 0.72f, r * 1.02f, r * 0.34f, 0, dark); return;
-    case Headwear::Hood:  // the cloth round the face, the face in its opening
-      c.Ellipse(hx, hy - r * 0.15f, r * 1.3f, r * 1.35f, 0, dark);
-      c.Ellipse(hx, hy + r * 0.15f, r * 0.72f, r * 0.8f, 0, face);
-      return;
-    case Headwear::Veil:
-      c.Ellipse(hx, hy - r * 0.1f, r * 1.25f, r * 1.3f, 0, {235, 235, 240});
-      c.Ellipse(hx, hy + r * 0.15f, r * 0.78f, r * 0.82f, 0, face);
-      return;
-    case Headwear::Crown: {  // gold points on a band, outlined so they read on a golden head
-      const Colour gold{255, 215, 70}, ink{40, 30, 20};
-      c.Fill(int32_t(hx - r * 0.75f) - 1, int32_t(hy - r * 1.05f) - 1, int32_t(r * 1.5f) + 3, std::max(1, int32_t(r * 0.35f)) + 2, ink);
-      for (int32_t k = -1; k <= 1; ++k) {
-        c.Line(hx + float(k) * r * 0.6f, hy - r * 0.9f, hx + float(k) * r * 0.6f, hy - r * (k == 0 ? 1.7f : 1.45f), std::max(1.0f, r * 0.3f) + 2, ink);
-      }
-      c.Fill(int32_t(hx - r * 0.75f), int32_t(hy - r * 1.05f), int32_t(r * 1.5f) + 1, std::max(1, int32_t(r * 0.35f)), gold);
-      for (int32_t k = -1; k <= 1; ++k) {
-        c.Line(hx + float(k) * r * 0.6f, hy - r * 0.9f, hx + float(k) * r * 0.6f, hy - r * (k == 0 ? 1.7f : 1.45f), std::max(1.0f, r * 0.3f), gold);
-      }
-      return;
-    }
-    case Headwear::Helmet:
-      c.Ellipse(hx, hy - r * 0.6f, r * 1.1f, r * 0.55f, 0, {150, 155, 165});
-      c.Fill(int32_t(hx - r * 1.2f), int32_t(hy - r * 0.45f), int32_t(r * 2.4f) + 1, std::max(1, int32_t(r * 0.2f)), {110, 115, 125});
-      return;
-    case Headwear::Horns: {
-      const Colour bone{235, 225, 200};
-      c.Line(hx - r * 0.6f, hy - r * 0.6f, hx - r * 1.2f, hy - r * 1.5f, std::max(1.0f, r * 0.3f), bone);
-      c.Line(hx + r * 0.6f, hy - r * 0.6f, hx + r * 1.2f, hy - r * 1.5f, std::max(1.0f, r * 0.3f), bone);
-      return;
-    }
-    case Headwear::Hat:  // a tall hat on a brim
-      c.Fill(int32_t(hx - r * 1.2f), int32_t(hy - r * 0.85f), int32_t(r * 2.4f) + 1, std::max(1, int32_t(r * 0.25f)), {30, 26, 34});
-      c.Fill(int32_t(hx - r * 0.7f), int32_t(hy - r * 1.8f), int32_t(r * 1.4f) + 1, int32_t(r * 1.0f), {30, 26, 34});
-      c.Fill(int32_t(hx - r * 0.7f), int32_t(hy - r * 1.05f), int32_t(r * 1.4f) + 1, std::max(1, int32_t(r * 0.15f)), body);
-      return;
-    case Headwear::Beard: c.Ellipse(hx, hy + r * 0.65f, r * 0.75f, r * 0.55f, 0, Mix(body, {80, 60, 50}, 0.5f)); return;
-    case Headwear::Lantern: {  // the head is the lantern's glass: a flame glowing in it, a cap and a ring on top
-      c.Disc(hx, hy, r, {255, 225, 150});
-      c.Line(hx - r * 0.7f, hy - r * 0.7f, hx - r * 0.7f, hy + r * 0.7f, std::max(1.0f, r * 0.12f), {90, 70, 50});
-      c.Line(hx + r * 0.7f, hy - r * 0.7f, hx + r * 0.7f, hy + r * 0.7f, std::max(1.0f, r * 0.12f), {90, 70, 50});
-      c.Fill(int32_t(hx - r * 0.8f), int32_t(hy - r * 1.15f), int32_t(r * 1.6f) + 1, std::max(1, int32_t(r * 0.3f)), {60, 50, 40});
-      c.Line(hx - r * 0.3f, hy - r * 1.2f, hx, hy - r * 1.6f, std::max(1.0f, r * 0.15f), {60, 50, 40});
-      c.Line(hx + r * 0.3f, hy - r * 1.2f, hx, hy - r * 1.6f, std::max(1.0f, r * 0.15f), {60, 50, 40});
-      c.Ellipse(hx, hy - r * 0.62f, r * 0.2f, r * 0.24f, 0, {255, 170, 40});
-      c.Disc(hx, hy - r * 0.58f, std::max(0.5f, r * 0.1f), {255, 240, 160});
-      return;
-    }
-  }
+  const Build b = BuildOf(who);
+  if (hero) *hero = b.character.hero;
+  return b.main;
 }
 
 void PaintFigure(Canvas& c, const Picture& pic, FrameAt f) {
-  const Body body = BodyOf(pic.subject);
-  const float dir = body.hero ? 1.0f : -1.0f;  // the way the figure faces
-  const float h = float(c.Height());
-  const float unit = h / 64.0f;                 // the figure is drawn for a 64-pixel frame
-  const float t = f.Progress();
-  const float wave = std::sin(kPi * t);         // 0 -> 1 -> 0 over the animation
-  Pose p{float(c.Width()) / 2.0f, h - 10.0f * unit, 0, 0, 0};
-  Colour skin = body.colour;
-  float armAngle = 0.35f;  // from hanging down (0) to straight forward (pi / 2)
-  bool shield = false, eyesShut = false;
-  const std::string& pose = pic.motion;
-  if (pose == "idle") {
-    p.crouch = (std::sin(2 * kPi * t) + 1.0f) * unit;  // breathing
-  } else if (pose == "attack") {
-    p.lean = 12.0f * unit * wave * dir;
-    armAngle = 0.35f + 1.25f * wave;
-  } else if (pose == "hurt") {
-    p.lean = -7.0f * unit * dir;
-    skin = Mix(body.colour, {255, 70, 60}, 0.55f);
-    eyesShut = true;
-    armAngle = 2.4f;
-  } else if (pose == "parry") {
-    shield = true;
-    armAngle = 1.4f;
-  } else if (pose == "dodge") {
-    p.lean = -10.0f * unit * wave * dir;
-    p.crouch = 6.0f * unit * wave;
-  } else if (pose == "death") {
-    p.tilt = -dir * (kPi / 2) * std::min(1.0f, t * 1.6f);
-    skin = Mix(body.colour, {70, 70, 70}, 0.6f * t);
-    eyesShut = true;
-  }
-  const Colour dark = Mix(skin, {0, 0, 0}, 0.55f);
+  // A "<who>_chibi" figure is the map's small one in a battle's pose.
+  std::string who = pic.subject;
+  const bool small = who.size() > 6 && who.compare(who.size() - 6, 6, "_chibi") == 0;
+  if (small) who.resize(who.size() - 6);
+  const Build b = BuildOf(who);
+  const float h = float(c.Height()), unit = small ? h / 52.0f : h / 64.0f;
+  const Placement at{float(c.Width()) / 2.0f, small ? h - 2 * unit : h - 10.0f * unit, unit, b.character.hero, small};
+  const Stance s = StanceOf(pic.motion, f.Progress(), f.index);
   if (!pic.gem) {
-    // Legs, body, arm, head: the figure stands about 44 pixels tall above its feet.
-    const float hip = -16.0f * unit + p.crouch, shoulder = -32.0f * unit + p.crouch;
-    const Point footL = Turn(p, -5 * unit, 0), footR = Turn(p, 5 * unit, 0);
-    const Point hipP = Turn(p, p.lean * 0.5f, hip), chest = Turn(p, p.lean, shoulder);
-    c.Line(footL.x, footL.y, hipP.x, hipP.y, 4 * unit, dark);
-    c.Line(footR.x, footR.y, hipP.x, hipP.y, 4 * unit, dark);
-    const Point mid = Turn(p, p.lean * 0.75f, (hip + shoulder) / 2);
-    c.Ellipse(mid.x, mid.y, 7 * unit, 10 * unit, p.tilt + 0.25f * p.lean / (12 * unit + 1), skin);
-    const float reach = 15.0f * unit;
-    const Point hand = Turn(p, p.lean + dir * reach * std::sin(armAngle), shoulder + 3 * unit + reach * std::cos(armAngle));
-    c.Line(chest.x, chest.y + 3 * unit, hand.x, hand.y, 3 * unit, skin);
-    if (body.hero || pose == "attack") {  // a weapon in the hand
-      const Point tip = Turn(p, p.lean + dir * (reach + 9 * unit) * std::sin(armAngle),
-                             shoulder + 3 * unit + (reach + 9 * unit) * std::cos(armAngle) - 4 * unit);
-      c.Line(hand.x, hand.y, tip.x, tip.y, 1.5f * unit, {220, 220, 230});
-    }
-    if (shield) {
-      const Point s = Turn(p, p.lean + dir * 10 * unit, shoulder + 6 * unit);
-      c.Ellipse(s.x, s.y, 4 * unit, 9 * unit, p.tilt, {200, 200, 215});
-      c.Ellipse(s.x, s.y, 2.5f * unit, 7 * unit, p.tilt, dark);
-    }
-    const Point head = Turn(p, p.lean * 1.1f, shoulder - 7 * unit);
-    c.Disc(head.x, head.y, 7 * unit, skin);
-    const Point eye = Turn(p, p.lean * 1.1f + dir * 3 * unit, shoulder - 8 * unit);
-    if (eyesShut) {
-      c.Line(eye.x - 1.5f * unit, eye.y, eye.x + 1.5f * unit, eye.y, 1, {20, 20, 20});
-    } else {
-      c.Disc(eye.x, eye.y, 1.3f * unit, {20, 20, 20});
-    }
-  } else {
-    // The gem overlay: only the gem on the chest, drawn over the figure of the same frame.
-    const Point gem = Turn(p, p.lean, -26.0f * unit + p.crouch);
-    c.Ellipse(gem.x, gem.y, 2.5f * unit, 2.5f * unit, kPi / 4, {120, 255, 230});
+    DrawCharacter(c, b, s, at);
+    return;
   }
-  // Over the head: under the feet the battle's bag bar, its gold and a trap's front jaw lie.
-  c.CentredText(c.Width() / 2, int32_t(std::lround(unit)), Label(pic.subject), 1, skin, true);
+  // The gem overlay: only the gem on the chest, where the figure of the same frame has it.
+  const Spot chest = ChestOf(b, s, at, c.Width(), c.Height());
+  c.Ellipse(chest.x, chest.y, 3.2f * unit, 3.2f * unit, kPi / 4, {20, 60, 60});
+  c.Ellipse(chest.x, chest.y, 2.4f * unit, 2.4f * unit, kPi / 4, {120, 255, 230});
+  c.Disc(chest.x - 0.8f * unit, chest.y - 0.8f * unit, 0.7f * unit, {230, 255, 250});
 }
 
 namespace {
@@ -292,22 +110,79 @@ void Heart(Canvas& c, const Picture& p, FrameAt f) {
 
 }  // namespace
 
+// A bust: the head and shoulders of `who`, its shoulders' bottom at `bottom`, `u` pixels a unit of
+// a 160-unit-wide portrait (the head 84 units across), the face in the expression of `emote`.
+void PaintBust(Canvas& c, const std::string& who, float cx, float bottom, float u, int32_t emote) {
+  constexpr Colour kBlack{0, 0, 0}, kSteel{200, 205, 215}, kGold{245, 200, 60};
+  const Build b = BuildOf(who);
+  const Character& ch = b.character;
+  const float hy = bottom - 140 * u, r = 42 * u;
+  const Colour cloth = b.main, dark = Mix(b.main, kBlack, 0.35f), skin = b.skin;
+  PaintHeadwearFront(c, b, cx, hy, r, false);  // a hood's back, long hair behind the shoulders
+  // The shoulders in the character's clothes, lit from the left.
+  c.Ellipse(cx, bottom + 18 * u, 70 * u, 84 * u, 0, {22, 16, 26});
+  c.Ellipse(cx, bottom + 18 * u, 67 * u, 81 * u, 0, dark);
+  c.Ellipse(cx - 6 * u, bottom + 22 * u, 58 * u, 78 * u, 0, cloth);
+  const float neckY = hy + r * 0.75f;
+  switch (ch.clothes) {
+    case Clothes::Armour:  // steel pauldrons, the tabard between them
+      for (const float side : {-1.0f, 1.0f}) {
+        c.Ellipse(cx + side * 50 * u, bottom - 42 * u, 26 * u, 20 * u, side * 0.3f, Mix(kSteel, kBlack, 0.35f));
+        c.Ellipse(cx + side * 50 * u - 3 * u, bottom - 45 * u, 22 * u, 16 * u, side * 0.3f, kSteel);
+      }
+      c.Fill(int32_t(cx - 24 * u), int32_t(bottom - 62 * u), int32_t(48 * u), int32_t(62 * u), Mix(kSteel, kBlack, 0.2f));
+      c.Fill(int32_t(cx - 18 * u), int32_t(bottom - 52 * u), int32_t(36 * u), int32_t(52 * u), cloth);
+      break;
+    case Clothes::Robe:  // a deep collar and a sash
+      c.Ellipse(cx, neckY + 28 * u, 30 * u, 16 * u, 0, b.trim);
+      c.Line(cx - 40 * u, bottom - 50 * u, cx + 30 * u, bottom, 9 * u, b.trim);
+      break;
+    case Clothes::Coat:  // lapels and buttons
+      for (const float side : {-1.0f, 1.0f}) {
+        for (int32_t y = 0; y < int32_t(50 * u); ++y) {
+          const float half = 16 * u * (1 - float(y) / (50 * u));
+          c.Fill(int32_t(cx + side * (6 * u + half) - (side > 0 ? 0 : half)), int32_t(neckY + 22 * u) + y, int32_t(half) + 1, 1, Mix(b.trim, kBlack, 0.25f));
+        }
+      }
+      for (int32_t k = 0; k < 3; ++k) c.Disc(cx, neckY + 40 * u + float(k) * 16 * u, 3.5f * u, kGold);
+      break;
+    case Clothes::Overalls:
+      c.Fill(int32_t(cx - 26 * u), int32_t(bottom - 40 * u), int32_t(52 * u), int32_t(40 * u), Mix(cloth, kBlack, 0.1f));
+      for (const float side : {-1.0f, 1.0f}) c.Line(cx + side * 22 * u, bottom - 38 * u, cx + side * 30 * u, neckY + 24 * u, 6 * u, Mix(cloth, kBlack, 0.1f));
+      break;
+    default:  // a tunic's collar and its trim
+      c.Ellipse(cx, neckY + 30 * u, 24 * u, 14 * u, 0, b.trim);
+      break;
+  }
+  // The neck, the ears, the head lit from the left.
+  c.Fill(int32_t(cx - 14 * u), int32_t(hy + r * 0.5f), int32_t(28 * u), int32_t(44 * u), Mix(skin, kBlack, 0.22f));
+  if (ch.wear == Headwear::Lantern) {  // the lantern's glass for a head, its flame behind the face
+    c.Ellipse(cx, hy, r * 1.02f, r * 1.1f, 0, {60, 50, 40});
+    c.Ellipse(cx, hy, r * 0.92f, r * 1.0f, 0, {255, 225, 150});
+    c.Ellipse(cx, hy + r * 0.1f, r * 0.35f, r * 0.55f, 0, {255, 190, 90});
+    c.Fill(int32_t(cx - r * 1.05f), int32_t(hy - r * 1.25f), int32_t(r * 2.1f), int32_t(r * 0.25f), {60, 50, 40});
+    c.Fill(int32_t(cx - r * 1.05f), int32_t(hy + r * 1.05f), int32_t(r * 2.1f), int32_t(r * 0.25f), {60, 50, 40});
+  } else {
+    for (const float side : {-1.0f, 1.0f}) c.Disc(cx + side * r * 0.93f, hy + 3 * u, 8 * u, Mix(skin, kBlack, 0.15f));
+    c.Ellipse(cx, hy, r * 0.93f, r * 1.03f, 0, Mix(skin, kBlack, 0.18f));
+    c.Ellipse(cx - r * 0.08f, hy - r * 0.06f, r * 0.84f, r * 0.95f, 0, skin);
+    c.Ellipse(cx + r * 0.55f, hy + r * 0.35f, r * 0.16f, r * 0.1f, 0, Mix(skin, {230, 110, 110}, 0.35f));  // a cheek's blush
+    c.Ellipse(cx - r * 0.3f, hy + r * 0.35f, r * 0.16f, r * 0.1f, 0, Mix(skin, {230, 110, 110}, 0.35f));
+  }
+  PaintHeadwearFront(c, b, cx, hy, r, true);
+  if (b.corrupted) {  // the corruption's veins over a cheek
+    c.Line(cx - r * 0.7f, hy + r * 0.1f, cx - r * 0.4f, hy + r * 0.5f, 2 * u, kCorruptionGlow);
+    c.Line(cx - r * 0.55f, hy + r * 0.3f, cx - r * 0.75f, hy + r * 0.6f, 1.5f * u, kCorruptionGlow);
+  }
+  const bool hooded = ch.wear == Headwear::Hood || ch.wear == Headwear::Veil;
+  Face(c, cx, hy, r * (hooded ? 0.85f : 1.0f), emote);
+}
+
 // A conversation portrait: the speaker's head and shoulders standing on the frame's bottom edge,
 // a face with the expression of the frame's emote, the speaker's headwear; the Heart a heart.
 void PaintTalk(Canvas& c, const Picture& p, FrameAt f) {
   if (p.subject == "the_heart") return Heart(c, p, f);
-  const int32_t w = c.Width(), h = c.Height();
-  const float u = float(w) / 160.0f, cx = float(w) / 2;
-  const Body body = BodyOf(p.subject);
-  const Colour cloth = body.colour, face = Mix(body.colour, {240, 205, 180}, 0.88f);
-  const float hy = float(h) - 140 * u, r = 42 * u;
-  c.Ellipse(cx, float(h) + 15 * u, 68 * u, 85 * u, 0, Mix(cloth, {0, 0, 0}, 0.25f));  // shoulders
-  c.Ellipse(cx, float(h) + 20 * u, 56 * u, 80 * u, 0, cloth);
-  c.Fill(int32_t(cx - 13 * u), int32_t(hy + r * 0.6f), int32_t(26 * u), int32_t(40 * u), Mix(face, {0, 0, 0}, 0.2f));  // the neck
-  c.Disc(cx, hy, r, face);
-  c.Disc(cx - r * 0.95f, hy + 4 * u, 7 * u, face);  // the ear, toward the back
-  PaintHeadwear(c, body.wear, cx, hy, r, cloth, face);
-  Face(c, cx, hy, r * (body.wear == Headwear::Hood ? 0.85f : 1.0f), f.index % 8);
+  PaintBust(c, p.subject, float(c.Width()) / 2, float(c.Height()), float(c.Width()) / 160.0f, f.index % 8);
 }
 
 }  // namespace kvdgen

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "tools/kvdgen/KvdgenFigureProgram.h"
 #include "tools/kvdgen/KvdgenImage.h"
 #include "tools/kvdgen/KvdgenPaint.h"
 
@@ -244,73 +245,39 @@ void PaintStructure(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt
   c.CentredText(w / 2, std::max(0, h / 2 - 4), what, 1, {255, 255, 255}, true);
 }
 
-// A small figure: the body in the character's colour, a round head with eyes (none from behind)
-// and its headwear, stepping from frame to frame; the map's motions add their own touch. The
+// A small figure: the character's shape program (KvdgenFigureProgram.h) small, its head larger so
+// that its face reads, stepping from frame to frame; the map's motions add their own touch. The
 // story's motions: "cheer" (arms up, hopping: a quest done), "hurt" (lying on the floor),
 // "investigate" (crouched, looking at the floor), "rise" (getting up over the strip), "slain"
-// (fallen and grey) and "turn" (from the back over the side to the front).
+// (fallen and grey), "back" (from behind: no face) and "turn" (from the back to the front).
 void PaintMapFigure(Canvas& c, const Picture& p, FrameAt f) {
-  bool hero = false;
-  Colour body = FigureColour(p.subject, &hero);
-  const Headwear wear = HeadwearOf(p.subject);
+  const Build b = BuildOf(p.subject);
   const int32_t w = c.Width(), h = c.Height();
-  // Headwear that rises above the head leaves it room: the figure stands a little smaller.
-  const bool tall = wear == Headwear::Hat || wear == Headwear::Crown || wear == Headwear::Horns || wear == Headwear::Lantern;
-  const float cx = float(w) / 2, unit = float(std::min(w, h)) / (tall ? 30.0f : 24.0f);
-  const float feet = float(h) - 2 * unit;
+  const float cx = float(w) / 2, unit = float(std::min(w, h)) / 48.0f;
+  const float feet = float(h) - 2 * unit * 2;
   const std::string& m = p.motion;
-  const bool lying = m == "hurt" || m == "slain" || (m == "rise" && f.Progress() < 0.34f);
-  if (m == "slain") body = Mix(body, {90, 90, 90}, 0.6f);
-  const Colour face = Mix(body, {255, 255, 255}, 0.2f);
-  if (lying) {  // the body along the floor, the head at its left end, eyes shut
-    const float y = feet - 3 * unit, shake = m == "hurt" ? float(f.index % 2) * 0.5f * unit : 0;
-    c.Ellipse(cx + 2 * unit + shake, y, 7 * unit, 3.5f * unit, 0, body);
-    c.Line(cx + 8 * unit, y, cx + 11 * unit, y + unit, 2.5f * unit, Mix(body, kInk, 0.5f));
-    c.Disc(cx - 6 * unit + shake, y - unit, 4 * unit, face);
-    PaintHeadwear(c, wear, cx - 6 * unit + shake, y - unit, 4 * unit, body, face);
-    c.Line(cx - 8 * unit, y - 1.5f * unit, cx - 6.5f * unit, y - 1.5f * unit, 1, kInk);
-    if (m == "hurt") c.Disc(cx + 2 * unit, feet, 2 * unit, {200, 40, 40});
-    return;
-  }
-  // How low the figure crouches: investigating, or the first half of getting up.
-  float crouch = m == "investigate" ? 4 * unit : m == "rise" ? (1.0f - f.Progress()) * 5 * unit : 0;
-  const float hop = m == "cheer" ? float(f.index % 2) * unit : 0;
-  const float step = m == "cheer" || m == "investigate" ? 0 : (f.index % 2) * unit;
-  if (m == "swim" || m == "whirlpool") {  // in the water up to the chest
-    c.Ellipse(cx, feet - 4 * unit, 10 * unit, 3 * unit, 0, {60, 120, 200});
-  } else {
-    c.Line(cx - 3 * unit, feet - hop, cx - 2 * unit, feet - 6 * unit + crouch - hop, 2.5f * unit, Mix(body, kInk, 0.5f));
-    c.Line(cx + 3 * unit, feet - step - hop, cx + 2 * unit, feet - 6 * unit + crouch - hop, 2.5f * unit, Mix(body, kInk, 0.5f));
-  }
-  const float chest = feet - 10 * unit - step * 0.5f + crouch - hop;
-  c.Ellipse(cx, chest, 5 * unit, 5 * unit, 0, body);
-  const float head = chest - 7 * unit + (m == "investigate" ? unit : 0);
-  c.Disc(cx, head, 5 * unit, face);
   // The turn: back, side, front over the strip's thirds.
   const int32_t turn = m == "turn" ? std::min(2, int32_t(f.Progress() * 3)) : 2;
-  const bool back = m == "back" || turn == 0 || (m == "whirlpool" && f.index % 4 >= 2);
-  PaintHeadwear(c, wear, cx, head, 5 * unit, body, face);
-  if (m == "side" || turn == 1) {  // seen from the side, facing right: one eye toward the front
-    c.Disc(cx + 3 * unit, head - 0.5f * unit, 0.9f * unit, kInk);
-  } else if (!back) {
-    const float look = m == "whirlpool" ? (f.index % 4 == 1 ? 2.0f : -2.0f) * unit : (hero ? unit : -unit);
-    const float down = m == "investigate" ? 1.5f * unit : 0;
-    c.Disc(cx - 2 * unit + look, head - 0.5f * unit + down, 0.9f * unit, kInk);
-    c.Disc(cx + 2 * unit + look, head - 0.5f * unit + down, 0.9f * unit, kInk);
+  std::string pose = m == "hurt" ? "hurt lying" : m == "turn" ? (turn == 0 ? "back" : "chibi") : m;
+  if (m == "whirlpool" && f.index % 4 >= 2) pose = "back";
+  Stance s = StanceOf(pose, f.Progress(), f.index);
+  const bool faceRight = m == "side" || (m == "turn" && turn == 1) ? true : m == "whirlpool" ? f.index % 4 == 1 : b.character.hero;
+  if (m == "swim" || m == "whirlpool") s.crouch = 6;
+  if (m == "teleport") c.Fill(int32_t(cx - 12 * unit), 0, int32_t(24 * unit), h, {200, 230, 255}, 110);  // the beam behind the figure
+  DrawCharacter(c, b, s, {cx, feet, unit, faceRight, true});
+  if (m == "swim" || m == "whirlpool") {  // in the water up to the chest
+    c.Ellipse(cx, feet - 3 * unit, 20 * unit, 6 * unit, 0, {60, 120, 200});
+    c.Ellipse(cx - 4 * unit, feet - 5 * unit, 10 * unit, 1.5f * unit, 0, {150, 200, 240});
   }
-  if (m == "cheer") {  // both arms up, beside the head
-    for (const float side : {-1.0f, 1.0f}) {
-      c.Line(cx + side * 4 * unit, chest - 2 * unit, cx + side * 8.5f * unit, chest - 8 * unit, 2 * unit, Mix(body, kInk, 0.2f));
-    }
-  }
-  if (m == "investigate") c.Disc(cx + 6 * unit, feet - 2 * unit, 1.5f * unit, {220, 220, 120});  // what it looks at
-  if (m == "heal") c.Fill(int32_t(cx + 5 * unit), int32_t(head - 4 * unit), int32_t(3 * unit), int32_t(unit), {80, 230, 90}),
-                   c.Fill(int32_t(cx + 6 * unit), int32_t(head - 5 * unit), int32_t(unit), int32_t(3 * unit), {80, 230, 90});
-  if (m == "stamina_down") c.Line(cx + 7 * unit, head - 5 * unit, cx + 7 * unit, head, 1.5f * unit, {255, 200, 33});
-  if (m == "teleport") c.Fill(int32_t(cx - 6 * unit), 0, int32_t(12 * unit), h, {200, 230, 255}, 110);
-  if (m == "fishing") c.Line(cx + 3 * unit, chest, cx + 10 * unit, head - 4 * unit, 1, kWood);
-  if (Starts(m, "steal")) c.Disc(cx + 5 * unit, chest, 2 * unit, m == "steal_ember" ? Colour{255, 120, 30} : m == "steal_shield" ? Colour{200, 200, 215} : Colour{80, 160, 255});
-  if (m == "caught") c.Ellipse(cx, 4 * unit, 6 * unit, 3 * unit, 0.3f * float(f.index % 2), {90, 170, 220});
+  if (m == "hurt") c.Disc(cx + 4 * unit, feet, 4 * unit, {200, 40, 40});
+  if (m == "investigate") c.Disc(cx + 16 * unit, feet - 2 * unit, 3 * unit, {220, 220, 120});  // what it looks at
+  const float top = feet - 40 * unit;
+  if (m == "heal") c.Fill(int32_t(cx + 10 * unit), int32_t(top), int32_t(6 * unit), int32_t(2 * unit), {80, 230, 90}),
+                   c.Fill(int32_t(cx + 12 * unit), int32_t(top - 2 * unit), int32_t(2 * unit), int32_t(6 * unit), {80, 230, 90});
+  if (m == "stamina_down") c.Line(cx + 14 * unit, top - 2 * unit, cx + 14 * unit, top + 8 * unit, 3 * unit, {255, 200, 33});
+  if (m == "fishing") c.Line(cx + 6 * unit, feet - 20 * unit, cx + 22 * unit, top, 1, kWood);
+  if (Starts(m, "steal")) c.Disc(cx + 10 * unit, feet - 18 * unit, 4 * unit, m == "steal_ember" ? Colour{255, 120, 30} : m == "steal_shield" ? Colour{200, 200, 215} : Colour{80, 160, 255});
+  if (m == "caught") c.Ellipse(cx, 8 * unit, 12 * unit, 6 * unit, 0.3f * float(f.index % 2), {90, 170, 220});
 }
 
 // Doors in their stone frames (a lock's padlock opens over the strip), drawbridges lowering from

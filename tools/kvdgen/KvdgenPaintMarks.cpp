@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "tools/kvdgen/KvdgenFigureProgram.h"
 #include "tools/kvdgen/KvdgenImage.h"
 #include "tools/kvdgen/KvdgenPaint.h"
 
@@ -228,23 +229,38 @@ void PaintPointer(Canvas& c, const Picture& p, FrameAt f) {
   }
 }
 
-// A bust: shoulders and head in the character's colour on a dark ground, its name on a plate at
-// the bottom; a victory portrait raises an arm. With a border (`inset` pixels) the bust is a card
-// in a dark bevelled frame, the name plate above the frame's lower edge.
+// A portrait: the character's bust (its face, headwear and clothes) on a dark ground, its name on
+// a plate at the bottom; an icon under 24 pixels the face alone. A keeper's strip shows a keeper a
+// frame, one a building. A victory portrait is the figure itself, its arms raised. With a border
+// (`inset` pixels) the bust is a card in a dark bevelled frame, the name plate above the frame's
+// lower edge.
 void PaintPortrait(Canvas& c, const Picture& p, FrameAt f, int32_t inset) {
   const int32_t w = c.Width(), h = c.Height();
-  const Colour body = FigureColour(p.subject);
+  std::string who = p.subject;
+  if (who == "keeper" || who == "corrupted_keeper") {  // by building: inn, bank, witch, shop, smithy, elevator
+    static const char* const kKeepers[] = {"innkeeper", "banker", "witch", "shopkeeper", "smith", "liftman"};
+    who = (who == "keeper" ? "" : "corrupted_") + std::string(kKeepers[f.index % 6]);
+  }
+  if (p.motion == "victory") {
+    const Build b = BuildOf(who);
+    const float unit = float(h) / 64.0f;
+    DrawCharacter(c, b, StanceOf("victory", f.Progress(), f.index), {float(w) / 2, float(h) - 10 * unit, unit, true, false});
+    return;
+  }
+  const Colour body = FigureColour(who);
   // A large bust stands in a window whose ground the game draws: its own stays clear there, so
   // that it does not read as a second panel over the window.
   if (inset > 0 || std::min(w, h) < 100) c.Fill(0, 0, w, h, Mix(body, kInk, 0.8f));
-  const float cx = float(w) / 2, unit = float(std::min(w, h) - 2 * inset) / 24.0f;
-  const float bottom = float(h - inset);
-  const float breathe = f.count > 1 ? std::sin(2 * kPi * f.Progress()) * unit * 0.5f : 0;
-  c.Ellipse(cx, bottom - 2 * unit + breathe, 10 * unit, 7 * unit, 0, body);
-  c.Disc(cx, float(h) * 0.45f + breathe, 6 * unit, Mix(body, {255, 255, 255}, 0.25f));
-  c.Disc(cx - 2 * unit, float(h) * 0.43f + breathe, unit, kInk);
-  c.Disc(cx + 2 * unit, float(h) * 0.43f + breathe, unit, kInk);
-  if (p.motion == "victory") c.Line(cx + 6 * unit, bottom - 6 * unit, cx + 9 * unit, float(h) * 0.2f, 2 * unit, body);
+  const float cx = float(w) / 2;
+  const float breathe = f.count > 1 && p.subject != "keeper" && p.subject != "corrupted_keeper" ? std::sin(2 * kPi * f.Progress()) : 0;
+  if (h < 24) {  // the face alone, filling the icon
+    const float u = float(std::min(w, h)) / 100.0f;
+    PaintBust(c, who, cx, float(h) / 2 + 140 * u + 4 * u, u, 0);
+  } else {
+    const float innerW = float(w - 2 * inset), innerH = float(h - 2 * inset) - (h >= 24 ? 6.0f : 0.0f);
+    const float u = std::min(innerW / 150.0f, innerH / 215.0f);
+    PaintBust(c, who, cx, float(h - inset) + breathe * u * 2, u, 0);
+  }
   if (inset > 0) {  // the frame: a dark outer line, the frame's face, a light inner line
     for (int32_t k = 0; k < inset; ++k) {
       const Colour ring = k == 0 ? kInk : k == inset - 1 ? Colour{150, 140, 170} : Colour{52, 48, 70};
@@ -252,7 +268,7 @@ void PaintPortrait(Canvas& c, const Picture& p, FrameAt f, int32_t inset) {
     }
   }
   std::string name;
-  for (char ch : p.subject) name += ch == '_' ? ' ' : ch;
+  for (char ch : who) name += ch == '_' ? ' ' : ch;
   const int32_t scale = h >= 100 ? 2 : 1;
   if (h >= 24) c.CentredText(w / 2, h - inset - 6 * scale, name, scale, kWhite, true);  // an icon is the face alone
 }

@@ -231,14 +231,18 @@ void PaintBackdrop(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt 
     const Colour ground = Mix(z.middle, z.ground, std::min(1.0f, depth + 0.2f));
     // Frames past the fifth (glow masks, the title scene's nearest layers) stand in the middle
     // again rather than below the frame.
-    const float step = layer < 5 ? 0.45f + 0.12f * float(layer) : 0.55f + 0.1f * float(layer - 5);
+    // The near layers 3 and 4, which a fight draws over its combatants, keep low and flat below
+    // the feet line (the screen's row 215, the frame's 305 as the scene is drawn from y -90).
+    const bool front = layered && !introTown && h > 64 && (layer == 3 || layer == 4);
+    const float step = front ? (layer == 3 ? 0.885f : 0.95f) : layer < 5 ? 0.45f + 0.12f * float(layer) : 0.55f + 0.1f * float(layer - 5);
+    const float swing = front ? 0.2f : 1.0f;
     const float base = introTown ? float(IntroTownRidge(layer)) : float(h) * (layered && h <= 64 ? 0.4f : step);
     const float phase = float(Hash(z.name) % 100) / 100.0f + float(layer);
     for (int32_t x = 0; x < w; ++x) {
       // Hills that repeat over the width, so that a backdrop tiled side by side joins.
       const float u = float(x) / float(w);
-      const float ridge = base + float(h) * 0.06f * std::sin(2 * kPi * (u * 2 + phase)) +
-                          float(h) * 0.03f * std::sin(2 * kPi * (u * 5 + phase * 2));
+      const float ridge = base + swing * (float(h) * 0.06f * std::sin(2 * kPi * (u * 2 + phase)) +
+                                          float(h) * 0.03f * std::sin(2 * kPi * (u * 5 + phase * 2)));
       for (int32_t y = std::max(0, int32_t(ridge)); y < h; ++y) c.Put(x, y, Mix(ground, z.ground, float(y) / float(h) * 0.5f));
     }
   }

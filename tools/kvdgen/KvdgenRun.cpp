@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 
+#include "tools/kvdgen/KvdgenCharacters.h"
 #include "tools/kvdgen/KvdgenFamilies.h"
 #include "tools/kvdgen/KvdgenFontDescriptions.h"
 #include "tools/kvdgen/KvdgenImage.h"
@@ -241,11 +242,23 @@ bool Sprites(const GenerateOptions& o, const SpriteSlots& read, std::string* err
   return WriteSpriteManifest(o, read.slots, read.origins, read.slotCount, error);
 }
 
-// The families' lines: "sprite <index> <family>" per used slot, "tileset <index> <family>" per
+// What a figure or portrait is drawn as, after its family's name: a figure's body plan, a
+// portrait's face.
+std::string DrawnAs(const Picture& picture) {
+  if (picture.family == Family::Portrait) return " face";
+  if (picture.family != Family::Figure) return "";
+  std::string who = picture.subject;
+  if (who.size() > 6 && who.compare(who.size() - 6, 6, "_chibi") == 0) who.resize(who.size() - 6);
+  return std::string(" ") + PlanName(BuildOf(who).character.plan);
+}
+
+// The families' lines: "sprite <index> <family>" per used slot (a figure's with its body plan, a
+// portrait's "face"), "tileset <index> <family>" per
 // tile set of tilesets.json (none without one).
 bool FamilyLines(const std::string& dataFolder, const SpriteSlots& read, std::string* lines, std::string* error) {
   for (const SpriteSlot& slot : read.slots) {
-    *lines += "sprite " + std::to_string(slot.index) + " " + FamilyName(Classify(slot).family) + "\n";
+    const Picture picture = Classify(slot);
+    *lines += "sprite " + std::to_string(slot.index) + " " + FamilyName(picture.family) + DrawnAs(picture) + "\n";
   }
   const std::string path = dataFolder + "/tilesets.json";
   if (!fs::exists(path)) return true;

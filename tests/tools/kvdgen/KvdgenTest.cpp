@@ -338,13 +338,16 @@ TEST_F(KvdgenRun, WritesTheSoundManifestOfThePackedSlots) {
 TEST_F(KvdgenRun, ListsEachSlotsAndTileSetsFamilyAndGivesBoxSlotsTheirWholeFrame) {
   Write("data/sprites.json", R"({"sprites": [{"index": 0, "name": "spr_mouse_prompt", "width": 16, "height": 12, "frames": 2},
       {"index": 1, "unused": true}, {"index": 2, "picture": "structure", "label": "chest"},
-      {"index": 3, "name": "spr_widget"}]})");
+      {"index": 3, "name": "spr_widget"}, {"index": 4, "name": "spr_crab_idle_1", "width": 64, "height": 64, "frames": 2},
+      {"index": 5, "picture": "portrait", "label": "slade"}, {"index": 6, "name": "spr_fleet_chibi_hurt", "width": 24, "height": 24}]})");
   Write("data/tilesets.json", R"({"backgrounds": [null, {"index": 1, "name": "ts_a",
       "tileset": {"tileWidth": 24, "tileHeight": 24, "columns": 1, "tileCount": 2}}]})");
   std::string error, lines;
   ASSERT_TRUE(kvdgen::Generate(options, &error)) << error;
   ASSERT_TRUE(kvdgen::Families(options.dataFolder, &lines, &error)) << error;
-  const std::string expected = std::string("sprite 0 prompt\nsprite 2 structure\nsprite 3 plain\ntileset 1 ") +
+  // A figure names its body plan, a portrait its face.
+  const std::string expected = std::string("sprite 0 prompt\nsprite 2 structure\nsprite 3 plain\nsprite 4 figure crab\n"
+                                           "sprite 5 portrait face\nsprite 6 figure person\ntileset 1 ") +
                                kvdgen::TilesetFamily("ts_a") + "\n";
   EXPECT_EQ(lines, expected);
   EXPECT_EQ(Read("out/families.txt"), expected) << "the data build keeps the same list beside the pictures";
