@@ -44,6 +44,8 @@ void PaintItem(Canvas& c, const SpriteSlot& slot, FrameAt f);
 void PaintTiles(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt f);
 void PaintHouse(Canvas& c, const SpriteSlot& slot, FrameAt f);
 void PaintBackdrop(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt f);
+void PaintFilm(Canvas& c, FrameAt f);         // the title film's panels, one scene of its lines a frame
+void PaintFilmOverlay(Canvas& c, FrameAt f);  // the film's tiled near ground: rocks, then the corruption's edge
 void PaintStructure(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt f);
 void PaintMapFigure(Canvas& c, const Picture& p, FrameAt f);
 void PaintMapPiece(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt f);

@@ -2,6 +2,7 @@
 // town houses with their names, zone backdrops as layered gradients, and the plain shape of a
 // sprite that belongs to no family.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -70,27 +71,200 @@ void PaintTiles(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt f) 
   }
 }
 
+namespace {
+
+// The trade a house's name tells: its walls, roof and sign.
+enum class Trade { House, Inn, Bank, Witch, Shop, Smithy, Elevator, Bunker };
+
+Trade TradeOf(const std::string& name) {
+  std::string low;
+  for (char ch : name) low += char(std::tolower(static_cast<unsigned char>(ch)));
+  static const std::pair<const char*, Trade> kWords[] = {{"inn", Trade::Inn},         {"bank", Trade::Bank},   {"witch", Trade::Witch},
+                                                         {"shop", Trade::Shop},       {"smith", Trade::Smithy}, {"elevator", Trade::Elevator},
+                                                         {"bunker", Trade::Bunker}};
+  for (const auto& [word, trade] : kWords) {
+    if (low.find(word) != std::string::npos) return trade;
+  }
+  return Trade::House;
+}
+
+// A house's stuff: its walls (and their pattern's darker tone), its roof, its door.
+struct Stuff {
+  Colour wall, seam, roof, roofSeam, door;
+};
+Stuff StuffOf(Trade t) {
+  switch (t) {
+    case Trade::Inn: return {{232, 214, 180}, {110, 72, 45}, {170, 60, 45}, {120, 40, 32}, {110, 70, 40}};          // plaster, beams, red tiles
+    case Trade::Bank: return {{176, 180, 192}, {126, 130, 146}, {120, 124, 140}, {86, 90, 104}, {70, 60, 55}};     // dressed stone
+    case Trade::Witch: return {{96, 84, 62}, {62, 52, 40}, {110, 70, 120}, {70, 42, 80}, {58, 44, 34}};            // dark planks, violet thatch
+    case Trade::Shop: return {{196, 150, 96}, {150, 104, 62}, {74, 120, 160}, {50, 86, 120}, {120, 74, 40}};       // warm planks, blue roof
+    case Trade::Smithy: return {{140, 100, 86}, {96, 66, 58}, {70, 66, 74}, {44, 42, 50}, {50, 40, 36}};           // brick, slate
+    case Trade::Elevator: return {{90, 96, 106}, {56, 60, 70}, {130, 110, 80}, {90, 74, 52}, {30, 30, 36}};        // iron, planked cap
+    case Trade::Bunker: return {{150, 150, 140}, {110, 110, 104}, {120, 120, 112}, {90, 90, 84}, {90, 96, 104}};   // concrete
+    case Trade::House: break;
+  }
+  return {{190, 160, 120}, {150, 122, 90}, {160, 60, 50}, {120, 44, 36}, {80, 50, 30}};
+}
+
+}  // namespace
+
 void PaintHouse(Canvas& c, const SpriteSlot& slot, FrameAt f) {
   // Frames: plain, hovered, corrupted, corrupted and hovered, greyed; with named frames, one
   // building a frame under its name.
   const bool named = !slot.frameLabels.empty();
   const bool hovered = !named && (f.index == 1 || f.index == 3), corrupted = !named && (f.index == 2 || f.index == 3);
-  Colour wall{190, 160, 120}, roof{160, 60, 50};
-  if (corrupted) wall = Mix(wall, {120, 40, 130}, 0.6f), roof = Mix(roof, {80, 20, 90}, 0.6f);
-  if (!named && f.index >= 4) wall = {140, 140, 140}, roof = {100, 100, 100};
-  if (hovered) wall = Mix(wall, {255, 255, 255}, 0.3f), roof = Mix(roof, {255, 255, 255}, 0.3f);
-  const int32_t w = c.Width(), h = c.Height();
-  const int32_t eaves = h * 2 / 5;
-  for (int32_t y = 0; y < eaves; ++y) {  // the roof, a triangle over the whole width
-    const int32_t half = w / 2 * (y + 1) / eaves;
-    c.Fill(w / 2 - half, y, 2 * half, 1, roof);
-  }
-  c.Fill(w / 10, eaves, w - w / 5, h - eaves, wall);
-  c.Frame(w / 10, eaves, w - w / 5, h - eaves, {40, 30, 30});
-  const int32_t doorTop = h - h / 4;
-  c.Fill(w / 2 - w / 10, doorTop, w / 5, h / 4, {80, 50, 30});  // the door
+  const bool greyed = !named && f.index >= 4;
+  const bool bunker = slot.name.rfind("spr_bunker", 0) == 0;
   const std::string name = named ? slot.frameLabels[size_t(f.index) % slot.frameLabels.size()]
-                           : slot.label.empty() ? "house" : slot.label;
+                           : !slot.label.empty() ? slot.label : bunker ? "bunker" : "house";
+  const Trade trade = bunker ? Trade::Bunker : TradeOf(name);
+  auto tone = [&](Colour k) {
+    if (corrupted) k = Mix(k, {120, 40, 130}, 0.5f);
+    if (greyed) {
+      const uint8_t l = uint8_t((k.r * 3 + k.g * 4 + k.b) / 8);
+      k = Mix({l, l, l}, {140, 140, 140}, 0.3f);
+    }
+    if (hovered) k = Mix(k, {255, 255, 255}, 0.25f);
+    if (k.r == 255 && k.g == 255 && k.b == 255) k.b = 250;  // pure white is the name's alone
+    return k;
+  };
+  const Stuff stuff = StuffOf(trade);
+  constexpr Colour kInk{40, 30, 30}, kGlow{255, 200, 90}, kGold{235, 190, 50};
+  const int32_t w = c.Width(), h = c.Height();
+  const int32_t eaves = h * 2 / 5, wallX = w / 10, wallW = w - w / 5, doorTop = h - h / 4;
+  const int32_t doorW = std::max(3, w / 5), doorX = w / 2 - doorW / 2;
+  const int32_t u = std::max(1, std::min(w, h) / 24);  // a detail's pixel size
+  // The roof: a gable over the whole width (the witch's leaning to a crooked peak, the bank's a
+  // low pediment), its tiles or thatch in rows.
+  const int32_t peakX = trade == Trade::Witch ? w / 2 + w / 8 : w / 2, roofTop = trade == Trade::Bank ? eaves / 3 : 0;
+  for (int32_t y = roofTop; y < eaves; ++y) {
+    const float t = float(y - roofTop + 1) / float(eaves - roofTop);
+    const int32_t left = int32_t(float(peakX) * (1 - t)), right = peakX + int32_t(float(w - peakX) * t);
+    const bool seam = (y - roofTop) % std::max(2, 3 * u) == 0;
+    c.Fill(left, y, right - left, 1, tone(seam ? stuff.roofSeam : stuff.roof));
+  }
+  // The walls and their pattern: beams, stone courses, planks or bricks.
+  c.Fill(wallX, eaves, wallW, h - eaves, tone(stuff.wall));
+  for (int32_t y = eaves; y < h; ++y) {
+    for (int32_t x = wallX; x < wallX + wallW; ++x) {
+      const int32_t ly = y - eaves, lx = x - wallX;
+      bool seam = false;
+      switch (trade) {
+        case Trade::Inn: seam = ly % std::max(4, (h - eaves) / 3) == 0 || lx % std::max(6, wallW / 4) == 0 || ((lx - ly) % std::max(6, wallW / 4) == 0 && ly < (h - eaves) / 3); break;
+        case Trade::Bank: case Trade::Smithy: case Trade::Bunker: {
+          const int32_t row = std::max(3, 4 * u / 2 + 2), brick = trade == Trade::Smithy ? row * 2 : row * 3;
+          seam = ly % row == 0 || (lx + (ly / row % 2) * brick / 2) % brick == 0;
+          break;
+        }
+        case Trade::Witch: case Trade::Shop: case Trade::House: seam = lx % std::max(3, 3 * u) == 0; break;
+        case Trade::Elevator: seam = lx % std::max(4, wallW / 6) == 0 || (lx + ly) % std::max(6, wallW / 5) == 0 || (lx - ly + 400) % std::max(6, wallW / 5) == 0; break;
+      }
+      if (seam) c.Put(x, y, tone(stuff.seam));
+    }
+  }
+  c.Frame(wallX, eaves, wallW, h - eaves, kInk);
+  // Two lit windows either side of the door (the elevator's wall is its shaft instead).
+  const int32_t winW = std::max(3, w / 7), winH = std::max(3, (doorTop - eaves) / 2);
+  if (trade != Trade::Elevator && trade != Trade::Bunker) {
+    for (const int32_t wx : {wallX + wallW / 9, wallX + wallW - wallW / 9 - winW}) {
+      const int32_t wy = eaves + (doorTop - eaves) / 4;
+      c.Fill(wx - 1, wy - 1, winW + 2, winH + 2, kInk);
+      c.Fill(wx, wy, winW, winH, tone(corrupted ? Colour{200, 90, 220} : kGlow));
+      c.Fill(wx + winW / 2, wy, 1, winH, kInk);
+      c.Fill(wx, wy + winH / 2, winW, 1, kInk);
+    }
+  }
+  // The door, with its frame and handle.
+  c.Fill(doorX - 1, doorTop - 1, doorW + 2, h - doorTop + 1, kInk);
+  c.Fill(doorX, doorTop, doorW, h - doorTop, tone(stuff.door));
+  c.Disc(float(doorX + doorW) - 1.5f * float(u), float(doorTop + (h - doorTop) / 2), std::max(0.6f, 0.6f * float(u)), tone(kGold));
+  // The trade's sign.
+  const float s = float(std::min(w, h));
+  switch (trade) {
+    case Trade::Bank: {  // columns by the door and the coin in the pediment
+      for (const int32_t cx : {doorX - 2 * u - 2, doorX + doorW + u + 1}) c.Fill(cx, eaves + 1, std::max(2, u + 1), h - eaves - 1, tone({215, 215, 222}));
+      const float cx = float(w) / 2, cy = float(roofTop + eaves) / 2 + 1;
+      c.Disc(cx, cy, s * 0.13f + 1, kInk);
+      c.Disc(cx, cy, s * 0.13f, tone(kGold));
+      c.Fill(int32_t(cx) - 1, int32_t(cy - s * 0.07f), 2, int32_t(s * 0.14f) + 1, tone({170, 120, 30}));
+      break;
+    }
+    case Trade::Smithy: {  // a chimney smoking, the forge glowing, the anvil by the door
+      c.Fill(w * 3 / 4 - 1, eaves / 5 - 1, w / 8 + 2, eaves * 3 / 5 + 2, kInk);
+      c.Fill(w * 3 / 4, eaves / 5, w / 8, eaves * 3 / 5, tone(stuff.seam));
+      for (int32_t k = 0; k < 3; ++k) c.Disc(float(w * 3 / 4 + w / 16 + k * u), float(eaves / 5 - 2 - k * 3 * u), float(u + k), tone({150, 150, 155}));
+      const int32_t gx = wallX + wallW / 9, gy = eaves + (doorTop - eaves) / 4;
+      c.Fill(gx, gy, winW, winH, tone({255, 120, 30}));
+      c.Fill(gx + 1, gy + winH / 2, winW - 2, winH - winH / 2, tone({255, 220, 120}));
+      const float ax = float(wallX + wallW) - float(wallW) / 5, ay = float(h) - 2;
+      c.Fill(int32_t(ax - s * 0.12f), int32_t(ay - s * 0.12f), int32_t(s * 0.24f), std::max(2, int32_t(s * 0.05f)), kInk);
+      c.Fill(int32_t(ax - s * 0.05f), int32_t(ay - s * 0.08f), int32_t(s * 0.1f), int32_t(s * 0.08f), kInk);
+      c.Fill(int32_t(ax - s * 0.16f), int32_t(ay - s * 0.12f), int32_t(s * 0.06f), std::max(1, int32_t(s * 0.03f)), kInk);  // the horn
+      break;
+    }
+    case Trade::Witch: {  // herbs under the eaves, the cauldron bubbling by the wall
+      for (int32_t k = 0; k < 4; ++k) {
+        const float hx = float(wallX + 2 + k * wallW / 5);
+        c.Line(hx, float(eaves), hx, float(eaves) + s * 0.06f, 1, kInk);
+        c.Ellipse(hx, float(eaves) + s * 0.1f, s * 0.035f + 0.5f, s * 0.06f, 0, tone(k % 2 ? Colour{90, 160, 70} : Colour{140, 180, 80}));
+      }
+      const float kx = float(wallX + wallW) - float(wallW) / 6, ky = float(h) - s * 0.12f;
+      c.Ellipse(kx, ky, s * 0.13f + 1, s * 0.11f + 1, 0, kInk);
+      c.Ellipse(kx, ky, s * 0.13f, s * 0.11f, 0, tone({50, 46, 52}));
+      c.Ellipse(kx, ky - s * 0.08f, s * 0.11f, s * 0.035f + 0.5f, 0, tone({120, 230, 90}));
+      c.Disc(kx - s * 0.03f, ky - s * 0.14f, std::max(0.8f, s * 0.02f), tone({160, 250, 130}));
+      c.Disc(kx + s * 0.04f, ky - s * 0.18f, std::max(0.8f, s * 0.015f), tone({160, 250, 130}));
+      break;
+    }
+    case Trade::Inn: {  // a lamp by the door, a hanging sign with a bed
+      const float lx = float(doorX + doorW) + 2.5f * float(u), ly = float(doorTop) - float(u);
+      c.Disc(lx, ly, std::max(1.5f, s * 0.05f), tone(kGlow));
+      c.Disc(lx, ly, std::max(0.8f, s * 0.025f), tone({255, 240, 180}));
+      const int32_t sx = wallX - 2, sy = eaves + 2, sw = std::max(8, w / 5), sh = std::max(6, h / 9);
+      c.Fill(sx, sy - 2, 1, 3, kInk);
+      c.Fill(sx - 1, sy, sw + 2, sh + 2, kInk);
+      c.Fill(sx, sy + 1, sw, sh, tone({130, 90, 50}));
+      c.Fill(sx + 2, sy + sh / 2, sw - 4, std::max(1, sh / 4), tone({220, 220, 235}));   // the bed
+      c.Fill(sx + 2, sy + sh / 4, std::max(1, sw / 5), sh / 2, tone({220, 220, 235}));    // its headboard's pillow
+      c.Fill(sx + 2, sy + sh * 3 / 4, 1, std::max(1, sh / 5), kInk);
+      c.Fill(sx + sw - 3, sy + sh * 3 / 4, 1, std::max(1, sh / 5), kInk);
+      break;
+    }
+    case Trade::Shop: {  // a striped awning over the counter with its goods
+      const int32_t ay = eaves + 1, ah = std::max(3, h / 10);
+      for (int32_t x = wallX - 2; x < wallX + wallW + 2; ++x) {
+        const bool red = ((x - wallX) / std::max(2, w / 14)) % 2 == 0;
+        c.Fill(x, ay, 1, ah - ((x % 4) == 0 ? 1 : 0), tone(red ? Colour{200, 50, 50} : Colour{240, 232, 215}));
+      }
+      const int32_t gy = eaves + (doorTop - eaves) / 4 + winH;  // goods on the counter under the left window
+      const int32_t gx = wallX + wallW / 9;
+      c.Fill(gx - 1, gy, winW + 2, std::max(2, u * 2), tone({110, 70, 40}));
+      c.Disc(float(gx + 1), float(gy) - 1, std::max(0.8f, s * 0.03f), tone({220, 50, 40}));
+      c.Disc(float(gx + winW / 2), float(gy) - 1, std::max(0.8f, s * 0.03f), tone({240, 200, 60}));
+      c.Fill(gx + winW - 2, gy - 3, 3, 3, tone({90, 150, 200}));
+      const int32_t cx = wallX + wallW - wallW / 6, cy = h - std::max(4, h / 8);  // a crate and a sack by the door
+      c.Fill(cx - 1, cy - 1, std::max(4, w / 10) + 2, h - cy + 1, kInk);
+      c.Fill(cx, cy, std::max(4, w / 10), h - cy, tone({170, 120, 70}));
+      break;
+    }
+    case Trade::Elevator: {  // the shaft down the middle, the cage in it, the pulley on top
+      const int32_t sx = w / 2 - wallW / 4, sw = wallW / 2;
+      c.Fill(sx - 1, eaves, sw + 2, h - eaves, kInk);
+      c.Fill(sx, eaves, sw, h - eaves, tone({24, 22, 28}));
+      for (const int32_t rx : {sx + 1, sx + sw - 2}) c.Fill(rx, eaves, 1, h - eaves, tone({120, 124, 136}));
+      const int32_t cy = eaves + (h - eaves) / 3, ch = (h - eaves) / 2;
+      c.Fill(w / 2, eaves, 1, cy - eaves, tone({200, 200, 210}));  // the cable
+      c.Frame(sx + 3, cy, sw - 6, ch, tone({210, 170, 70}));
+      for (int32_t x = sx + 3; x < sx + sw - 3; x += std::max(3, sw / 5)) c.Fill(x, cy, 1, ch, tone({210, 170, 70}));
+      c.Fill(sx + 3, cy + ch / 2, sw - 6, 1, tone({210, 170, 70}));
+      const float px = float(w) / 2, py = float(eaves) + s * 0.13f;  // under the eaves, clear of the name in the gable
+      c.Disc(px, py, s * 0.12f + 1, kInk);
+      c.Disc(px, py, s * 0.12f, tone({150, 150, 160}));
+      c.Disc(px, py, std::max(1.0f, s * 0.04f), kInk);
+      break;
+    }
+    case Trade::Bunker: case Trade::House: break;
+  }
   // The name stands over the door, low on the wall: the town's quest sign bobs over the upper
   // wall and the roof (the inn's beside its eaves). A house whose wall the signs cross (the
   // elevator's own sign under its eaves, the talk button's over its door) names itself small in
@@ -216,6 +390,8 @@ void PaintGate(Canvas& c, FrameAt f) {
 }
 
 void PaintBackdrop(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt f) {
+  if (slot.label == "film") return PaintFilm(c, f);
+  if (slot.label == "film overlay") return PaintFilmOverlay(c, f);
   const bool introTown = slot.label == "intro town";
   const Zone& z = ZoneOf(introTown ? "town" : slot.label, p.value);
   const int32_t w = c.Width(), h = c.Height();

@@ -18,7 +18,7 @@ bool NameStartsWith(const std::string& s, const char* prefix) { return s.rfind(p
 
 std::string BackdropGroup(const SpriteSlot& slot, const Picture& p) {
   if (slot.label == "town") return "town_assets";
-  if (slot.label == "intro town" || slot.label == "film" || slot.name == "spr_credits_panorama") return "bg_title";
+  if (slot.label == "intro town" || slot.label == "film" || slot.label == "film overlay" || slot.name == "spr_credits_panorama") return "bg_title";
   for (const char* zone : kGroupZones) {
     if (slot.label == zone) return std::string("bg_") + zone;
   }
