@@ -59,10 +59,12 @@ void ReportDataFileProblem(const char* format, const char* name, const char* det
 bool Runner_CheckDataFile() {
   if (Wad_DescribeCompiledGame().dataImage != nullptr) return true;
   if (DataFileName == nullptr || DataFileName[0] == '\0') {
+    char* installed = Runner_InstalledDataFolder();
     ReportDataFileProblem(
-        "Failed to load the game: no data file (\"data.kvd\" is not beside the executable %s "
-        "and no -game option names one)\n",
-        Runner_GetExecutablePath());
+        "Failed to load the game: no data file (\"data.kvd\" is neither beside the executable %s "
+        "nor in %s, and no -game option names one)\n",
+        Runner_GetExecutablePath(), installed);
+    KV_FREE(installed);
     return false;
   }
   if (host::GetPathKind(DataFileName) == host::PathKind::Directory) {

@@ -54,8 +54,13 @@ void Runner_MainLoopTurn();
 void Runner_EndCycle();
 void Runner_LeaveProgram();
 
-// Looks for "data.kvd" beside the executable; when it opens, it becomes DataFileName.
+// Looks for "data.kvd" beside the executable (a build folder), then in the install's data folder;
+// the first that opens becomes DataFileName. Only folders fixed by where the program itself lies
+// are looked in.
 void Runner_ProbeDataFile();
+// The install's data folder, absolute, as the program's own place gives it (an installed kvrun
+// in <prefix>/lib/games/<game>/ has it in <prefix>/share/games/<game>/). A memory-manager block.
+char* Runner_InstalledDataFolder();
 // True when DataFileName (or a data file compiled in) can start a run; otherwise one line on the
 // release console names the file and its problem: none given, missing, a folder, unreadable, or
 // not a data file.

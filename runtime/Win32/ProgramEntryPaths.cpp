@@ -1,4 +1,5 @@
-// The executable's path, the data file beside it, and absolute paths.
+// The executable's path, the data file beside it or in the install's data folder, and absolute
+// paths.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -14,6 +15,13 @@ namespace {
 
 constexpr size_t kPathCapacity = 4096;
 constexpr char kDefaultDataFile[] = "data.kvd";
+// The install's data folder as a path from the folder the installed program lives in, set by the
+// build from its install layout (cmake/KvInstall.cmake): the same program finds its data in a
+// build folder, a package's install and a copy of that install unpacked anywhere.
+#ifndef KV_INSTALL_DATA_FROM_PROGRAM
+#error "KV_INSTALL_DATA_FROM_PROGRAM: the build names the install's data folder"
+#endif
+constexpr char kInstalledDataFromProgram[] = KV_INSTALL_DATA_FROM_PROGRAM "/";
 
 char* CopyOut(const std::string& text) {
   char* copy = static_cast<char*>(KV_ALLOC(text.size() + 1));
@@ -21,19 +29,35 @@ char* CopyOut(const std::string& text) {
   return copy;
 }
 
-}  // namespace
-
-void Runner_ProbeDataFile() {
+// The folder of the executable, with its last '/'; empty when its path is not known.
+std::string ProgramFolder() {
   const char* executable = Runner_GetExecutablePath();
   const char* cut = std::strrchr(executable, '/');
-  if (cut == nullptr) return;
-  std::string path(executable, size_t(cut - executable) + 1);
-  path += kDefaultDataFile;
+  return cut != nullptr ? std::string(executable, size_t(cut - executable) + 1) : std::string();
+}
+
+bool Opens(const std::string& path) {
   FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return;
+  if (file == nullptr) return false;
   std::fclose(file);
-  KV_FREE(DataFileName);
-  DataFileName = CopyOut(path);
+  return true;
+}
+
+}  // namespace
+
+char* Runner_InstalledDataFolder() {
+  return Runner_MakeAbsolutePath((ProgramFolder() + kInstalledDataFromProgram).c_str());
+}
+
+void Runner_ProbeDataFile() {
+  const std::string folder = ProgramFolder();
+  if (folder.empty()) return;
+  for (const std::string& path : {folder + kDefaultDataFile, folder + kInstalledDataFromProgram + kDefaultDataFile}) {
+    if (!Opens(path)) continue;
+    KV_FREE(DataFileName);
+    DataFileName = CopyOut(path);
+    return;
+  }
 }
 
 char* Runner_MakeAbsolutePath(const char* path) {

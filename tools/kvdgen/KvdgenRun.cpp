@@ -2,7 +2,9 @@
 
 #include <json-c/json.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -278,6 +280,77 @@ bool FamilyLines(const std::string& dataFolder, const SpriteSlots& read, std::st
   return true;
 }
 
+// The game's name as the data's header gives it (game.json's "header"."gameName"); empty when the
+// folder has no such file or name.
+std::string GameName(const std::string& dataFolder) {
+  const std::string path = dataFolder + "/game.json";
+  if (!fs::exists(path)) return "";
+  std::string ignored;
+  json_object* root = kvd::ParseJsonFile(path, &ignored);
+  json_object* header = nullptr;
+  json_object* name = nullptr;
+  std::string text;
+  if (root != nullptr && json_object_object_get_ex(root, "header", &header) &&
+      json_object_object_get_ex(header, "gameName", &name) && json_object_is_type(name, json_type_string)) {
+    text = json_object_get_string(name);
+  }
+  if (root != nullptr) json_object_put(root);
+  return text;
+}
+
+// The image shrunk to size x size by averaging the source pixels each target pixel covers, colour
+// weighted by alpha (so clear pixels lend no colour to the edges).
+Image Shrink(const Image& from, int32_t size) {
+  Image to;
+  to.width = to.height = size;
+  to.rgba.assign(size_t(size) * size_t(size) * 4, 0);
+  const double step = double(from.width) / size;
+  for (int32_t y = 0; y < size; ++y) {
+    for (int32_t x = 0; x < size; ++x) {
+      double sum[4] = {0, 0, 0, 0}, area = 0;
+      for (int32_t sy = int32_t(y * step); sy < std::min(from.height, int32_t(std::ceil((y + 1) * step))); ++sy) {
+        const double wy = std::min<double>(sy + 1, (y + 1) * step) - std::max<double>(sy, y * step);
+        for (int32_t sx = int32_t(x * step); sx < std::min(from.width, int32_t(std::ceil((x + 1) * step))); ++sx) {
+          const double w = wy * (std::min<double>(sx + 1, (x + 1) * step) - std::max<double>(sx, x * step));
+          const uint8_t* p = &from.rgba[(size_t(sy) * size_t(from.width) + size_t(sx)) * 4];
+          for (int32_t c = 0; c < 3; ++c) sum[c] += w * p[c] * p[3];
+          sum[3] += w * p[3];
+          area += w;
+        }
+      }
+      uint8_t* q = &to.rgba[(size_t(y) * size_t(size) + size_t(x)) * 4];
+      for (int32_t c = 0; c < 3; ++c) q[c] = sum[3] > 0 ? uint8_t(std::lround(sum[c] / sum[3])) : 0;
+      q[3] = area > 0 ? uint8_t(std::lround(sum[3] / area)) : 0;
+    }
+  }
+  return to;
+}
+
+// The desktop's icons: the game's logo (the slot named "spr_logo") drawn square at the largest
+// size, then shrunk for each smaller one (drawn small, its die and letters would lose their
+// shape), laid out as the icon theme lays them. A data folder without a logo or a game name has
+// none.
+bool Icons(const GenerateOptions& o, const SpriteSlots& read, std::string* error) {
+  const auto logo = std::find_if(read.slots.begin(), read.slots.end(),
+                                 [](const SpriteSlot& slot) { return slot.name == "spr_logo"; });
+  const std::string name = GameName(o.dataFolder);
+  if (logo == read.slots.end() || name.empty()) return true;
+  if (name.find('/') != std::string::npos) return *error = o.dataFolder + "/game.json: header.gameName: a bare name is expected", false;
+  SpriteSlot icon = *logo;
+  icon.width = icon.height = *std::max_element(std::begin(kIconSizes), std::end(kIconSizes));
+  icon.frames = 1;
+  const Image drawn = DrawSpriteStrip(icon);
+  for (const int32_t size : kIconSizes) {
+    const std::string box = std::to_string(size) + "x" + std::to_string(size);
+    const fs::path folder = fs::path(o.outFolder) / "icons" / box / "apps";
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    const Image image = size == drawn.width ? drawn : Shrink(drawn, size);
+    if (!WritePng((folder / (name + ".png")).string(), image, error)) return false;
+  }
+  return true;
+}
+
 bool Fonts(const GenerateOptions& o, std::string* error) {
   KindFile file{{error}, o.dataFolder + "/fonts.json"};
   const fs::path folder = fs::path(o.outFolder) / "fonts";
@@ -452,7 +525,7 @@ bool Generate(const GenerateOptions& options, std::string* error) {
   SpriteSlots read;
   std::string families;
   if (!ReadSprites(options.dataFolder, &read, error) || !Sprites(options, read, error) ||
-      !FamilyLines(options.dataFolder, read, &families, error)) {
+      !Icons(options, read, error) || !FamilyLines(options.dataFolder, read, &families, error)) {
     return false;
   }
   const std::string out = (fs::path(options.outFolder) / "families.txt").string();

@@ -10,10 +10,15 @@
 //   <out>/LOC_EN.txt        the English text table for every text id the code uses
 //   <out>/tilesets/NNNN.png every tile set's tiles, painted as what they are (KvdgenTilesets.h)
 //   <out>/families.txt      the family each used sprite slot and each tile set is drawn as (Families)
+//   <out>/icons/<N>x<N>/apps/<game>.png  the desktop's icons, the game's logo at each of kIconSizes
 #pragma once
+#include <cstdint>
 #include <string>
 
 namespace kvdgen {
+
+// The icon sizes the desktop's icon theme keeps a folder for, in pixels a side.
+inline constexpr int32_t kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
 
 struct GenerateOptions {
   std::string dataFolder;  // holds sprites.json, fonts.json, sounds.json, texts.json

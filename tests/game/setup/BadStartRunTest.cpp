@@ -72,8 +72,10 @@ TEST_F(BadStartRunTest, EachBadDataFileIsNamedOnOneLineAndEndsWithExitCodeOne) {
   const std::string kvrun = test_paths::KvrunProgram();
   const Case cases[] = {
       {"no data file", (alone / "kvrun").string(), {},
-       "Failed to load the game: no data file (\"data.kvd\" is not beside the executable " + (alone / "kvrun").string() +
-           " and no -game option names one)\n"},
+       "Failed to load the game: no data file (\"data.kvd\" is neither beside the executable " +
+           (alone / "kvrun").string() + " nor in " +
+           (alone / ".." / ".." / ".." / "share" / "games" / "kvdice").lexically_normal().string() +
+           ", and no -game option names one)\n"},
       {"a missing file", kvrun, {"-game", folder + "/absent.kvd"},
        "Failed to load the game: the data file " + folder + "/absent.kvd does not exist\n"},
       {"an unreadable file", kvrun, {"-game", folder + "/notes.txt/data.kvd"},
@@ -91,6 +93,55 @@ TEST_F(BadStartRunTest, EachBadDataFileIsNamedOnOneLineAndEndsWithExitCodeOne) {
     EXPECT_EQ(Count(ended.output, "Failed to load the game"), 1u) << "said once\n" << ended.output;
     EXPECT_EQ(ended.output.find("acktrace"), std::string::npos) << ended.output;
     EXPECT_EQ(ended.output.find("Unable to find game"), std::string::npos) << ended.output;
+  }
+}
+
+// The data file kvrun plays with no -game: the one beside the program (a build folder), else the
+// one in the install's data folder, found from the program's own place in the install's layout
+// (<prefix>/lib/games/kvdice/kvrun, started by its link <prefix>/games/kvrun, finds
+// <prefix>/share/games/kvdice/data.kvd); -game wins over both. Each candidate here is text, not a
+// data file, so the one message names the file that was chosen.
+TEST_F(BadStartRunTest, WithoutGameTheDataBesideTheProgramThenTheInstalledOneIsPlayed) {
+  const fs::path prefix = dir / "prefix";
+  const fs::path program = prefix / "lib" / "games" / "kvdice";
+  const fs::path installed = prefix / "share" / "games" / "kvdice";
+  fs::create_directories(program);
+  fs::create_directories(installed);
+  fs::create_directories(prefix / "games");
+  std::error_code linked;
+  fs::create_hard_link(test_paths::KvrunProgram(), program / "kvrun", linked);
+  if (linked) fs::copy_file(test_paths::KvrunProgram(), program / "kvrun");
+  fs::create_symlink("../lib/games/kvdice/kvrun", prefix / "games" / "kvrun");
+  const fs::path other = dir / "other.kvd";
+  WriteAll(other, "not a game either\n");
+
+  struct Case {
+    const char* what;
+    bool beside, inShare;
+    std::vector<std::string> arguments;
+    fs::path chosen;
+  };
+  const Case cases[] = {
+      {"only the installed data", false, true, {}, installed / "data.kvd"},
+      {"data beside the program too", true, true, {}, program / "data.kvd"},
+      {"only data beside the program", true, false, {}, program / "data.kvd"},
+      {"-game over both", true, true, {"-game", other.string()}, other},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(program / "data.kvd");
+    fs::remove(installed / "data.kvd");
+    if (c.beside) WriteAll(program / "data.kvd", "notes beside the program\n");
+    if (c.inShare) WriteAll(installed / "data.kvd", "notes in the data folder\n");
+    for (const fs::path& start : {prefix / "games" / "kvrun", program / "kvrun"}) {
+      SCOPED_TRACE(start.string());
+      const Ended ended = Start(start.string(), c.arguments, dir);
+      ASSERT_TRUE(ended.exited) << ended.output;
+      EXPECT_EQ(ended.code, 1) << ended.output;
+      const std::string line =
+          "Failed to load the game: " + c.chosen.string() + " is not a data file (a data file is made by kvdpack)\n";
+      EXPECT_EQ(Count(ended.output, line), 1u) << ended.output;
+    }
   }
 }
 

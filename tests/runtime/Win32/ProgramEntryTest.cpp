@@ -195,7 +195,7 @@ TEST_F(ProgramEntryTest, TheExitCodeIsTheGamesAndAFailedInitIsNotASuccess) {
 
 TEST_F(ProgramEntryTest, WithoutAnyDataFileTheMessageNamesDataKvd) {
   Run({});
-  EXPECT_NE(Log().find("Failed to load the game: no data file (\"data.kvd\" is not beside"),
+  EXPECT_NE(Log().find("Failed to load the game: no data file (\"data.kvd\" is neither beside"),
             std::string::npos)
       << Log();
 }

@@ -189,6 +189,43 @@ TEST_F(KvdgenRun, MakesTheSpritesFontsAndTextsTheManifestsName) {
   EXPECT_EQ(Read("out/sounds/0002.wav").size(), 44u + 11025 * 2) << "music: half a second";
 }
 
+// The desktop's icons are the game's logo, square at each size of the icon theme's folders, named
+// after the game: clear round the logo, its gold letters and red pips kept at every size. Data
+// without a logo or a game name has none; a game name that is a path is refused.
+TEST_F(KvdgenRun, TheIconsAreTheGamesLogoAtEachSizeNamedAfterTheGame) {
+  std::string error;
+  ASSERT_TRUE(kvdgen::Generate(options, &error)) << error;
+  EXPECT_FALSE(fs::exists(dir + "/out/icons")) << "no logo, no icons";
+  Write("data/sprites.json", R"({"sprites": [{"index": 0, "name": "spr_logo", "width": 320, "height": 176,
+      "frames": 18, "label": "DICE"}]})");
+  ASSERT_TRUE(kvdgen::Generate(options, &error)) << error;
+  EXPECT_FALSE(fs::exists(dir + "/out/icons")) << "no game name, no icons";
+  Write("data/game.json", R"({"header": {"gameName": "testgame"}})");
+  ASSERT_TRUE(kvdgen::Generate(options, &error)) << error;
+  for (const int32_t size : kvdgen::kIconSizes) {
+    const std::string name = "out/icons/" + std::to_string(size) + "x" + std::to_string(size) + "/apps/testgame.png";
+    SCOPED_TRACE(name);
+    int w = -1, h = -1;
+    const std::vector<uint8_t> pixels = Pixels(name, &w, &h);
+    ASSERT_EQ(w, size);
+    ASSERT_EQ(h, size);
+    int gold = 0, red = 0;
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+      const uint8_t* p = &pixels[i];
+      if (p[3] < 192) continue;
+      gold += p[0] > 200 && p[1] > 150 && p[2] < 130 ? 1 : 0;
+      red += p[0] > 150 && p[1] < 110 && p[2] < 110 ? 1 : 0;
+    }
+    EXPECT_GT(gold, 0) << "the name's gold letters";
+    EXPECT_GT(red, 0) << "the die's pips";
+    for (const size_t corner : {size_t(0), size_t(size - 1), size_t(size) * size_t(size - 1), size_t(size) * size_t(size) - 1})
+      EXPECT_EQ(pixels[corner * 4 + 3], 0) << "clear round the logo";
+  }
+  Write("data/game.json", R"({"header": {"gameName": "../elsewhere"}})");
+  EXPECT_FALSE(kvdgen::Generate(options, &error));
+  EXPECT_NE(error.find("gameName"), std::string::npos) << error;
+}
+
 TEST_F(KvdgenRun, DrawsEachTileSetsTilesInItsGridAndNamesThePictures) {
   Write("data/tilesets.json", R"({"backgrounds": [null, {"index": 1, "name": "ts_a",
       "tileset": {"tileWidth": 24, "tileHeight": 24, "separatorX": 0, "separatorY": 0, "columns": 4,
