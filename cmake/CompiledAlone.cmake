@@ -291,6 +291,7 @@ set(KV_SECOND_BATCH
   tests/game/playthrough/LastChapterRunTest.cpp
   tests/game/playthrough/LeaderboardRunTest.cpp
   tests/game/playthrough/LoadRoadRunTest.cpp
+  tests/game/playthrough/MapCameraRunTest.cpp
   tests/game/playthrough/PauseRoadRunTest.cpp
   tests/game/save/SaveFlowTest.cpp
   tests/game/save/SlotPreviewTest.cpp
@@ -427,6 +428,7 @@ set(KV_CHECKED_BATCHES
   22e2857f4e64
   237586c98458
   246dadf0136b
+  24c0472874d4
   25d1aca9f00a
   264b477133c9
   26728f11ce59
@@ -469,7 +471,6 @@ set(KV_CHECKED_BATCHES
   3a48fef2403d
   3aae44cd45d6
   3b1e1f089a97
-  3bf464546c8a
   3e637fa255fb
   3ece421008e7
   3f2afa945767

@@ -62,6 +62,7 @@ constexpr double kLookMax = 0.5;
 constexpr int32_t kEdgeTooltip = 30;
 constexpr double kFreeScrollSpeed = 2;
 constexpr double kHeroLift = 32;
+constexpr double kPanSpeed = 0.1;  // the controller's own, as its Create sets it
 
 bool Gamepad(ksl::Context& ksl) { return ksl.global[v_g_gamepad_mode_enabled].Get().Truth(); }
 bool Held(ksl::Context& ksl, int32_t key) { return ksl.Call(f_keyboard_check, key).Truth(); }
@@ -223,14 +224,19 @@ void CameraResetLook(ksl::Context& ksl, const MapFrame& frame) {
 
 bool CameraEase(ksl::Context& ksl) {
   auto& self = ksl.self;
-  const double t = ksl.Call(f_animcurve_channel_evaluate, ksl.global[v_g_AI_pick_curve].Get(), self[v_camera_pan].Get()).Real();
-  if (!Gamepad(ksl)) {
+  const auto moveTo = [&](double t) {
+    if (Gamepad(ksl)) return;
     const double sx = Real(ksl, v_camera_pan_start_x), sy = Real(ksl, v_camera_pan_start_y);
     MoveView(ksl, sx + (Real(ksl, v_camera_pan_target_x) - sx) * t, sy + (Real(ksl, v_camera_pan_target_y) - sy) * t);
-  }
+  };
+  moveTo(ksl.Call(f_animcurve_channel_evaluate, ksl.global[v_g_AI_pick_curve].Get(), self[v_camera_pan].Get()).Real());
   self[v_camera_pan] = Real(ksl, v_camera_pan) + Real(ksl, v_camera_pan_speed);
   if (Real(ksl, v_camera_pan) < 1) return false;
+  // The pan's last step lands on its target: the steps of its pace need not add up to 1 exactly.
+  moveTo(1);
   self[v_camera_pan] = 0;
+  // A pan of its own pace (the Centre button's) leaves the follow mode's pace as it was.
+  self[v_camera_pan_speed] = kPanSpeed;
   return true;
 }
 

@@ -1,5 +1,5 @@
 // set_camera(x, y), run on the map controller: the view moves to the floored point, clamped to the
-// floor's scroll limits, and every screen element goes back to its place on the screen (its
+// floor's scroll limits (its middle over the floor), and every screen element goes back to its place on the screen (its
 // xstart, ystart plus the view), with the pad layout's lifted column, the sliders' tracks and the
 // weapon preview's dice row following it.
 #include <algorithm>
@@ -11,6 +11,8 @@
 KV_GLOBAL(g_gamepad_mode_enabled);
 KV_GLOBAL(g_max_scroll_right);
 KV_GLOBAL(g_max_scroll_bottom);
+KV_GLOBAL(g_max_scroll_left);
+KV_GLOBAL(g_max_scroll_top);
 KV_GLOBAL(weapon_hover);
 KV_GLOBAL(g_die_row_xstart);
 KV_GLOBAL(g_die_row_ystart);
@@ -52,12 +54,17 @@ namespace {
 using namespace assets;
 constexpr double kPadLiftFar = 50;   // types 134 and 173
 constexpr double kPadLiftNear = 25;  // type 121
+constexpr double kViewHalfWidth = 240, kViewHalfHeight = 135;
 
-// The floored position within 0 .. limit. Before a floor's structures have widened its limits
-// (none yet, or the reset's -1) the view stays at 0.
-double Limited(const Value& position, const Value& limit) {
-  const double most = limit.IsUndefined() ? 0 : limit.Real();
-  return std::max(0.0, std::min(std::floor(position.Real()), most));
+// The floored view position, its middle kept over the floor: between the first and the last of
+// the floor's structures (their places widen the limits), so the view never scrolls off the floor
+// into the black, and never left of or above 0. Before a floor's structures have widened its
+// limits (none yet, or the reset's -1) the view stays at 0.
+double Limited(const Value& position, const Value& low, const Value& high, double half) {
+  if (high.IsUndefined() || low.IsUndefined() || high.Real() < low.Real()) return 0;
+  const double least = std::max(0.0, low.Real() - half);
+  const double most = std::max(least, high.Real() - half);
+  return std::clamp(std::floor(position.Real()), least, most);
 }
 
 // The speech bubble's elements stay where the bubble put them.
@@ -133,8 +140,8 @@ KV_SCRIPT(set_camera) {
   const bool pad = ksl.global[v_g_gamepad_mode_enabled].Get().Truth();
   if (pad && ksl.Call(f_instance_exists, kObjJournalNew).Truth()) return Value();
   const Value camera = ksl.self[v_camera].Get();
-  const double x = Limited(args[0], ksl.global[v_g_max_scroll_right].Get());
-  const double y = Limited(args[1], ksl.global[v_g_max_scroll_bottom].Get());
+  const double x = Limited(args[0], ksl.global[v_g_max_scroll_left].Get(), ksl.global[v_g_max_scroll_right].Get(), kViewHalfWidth);
+  const double y = Limited(args[1], ksl.global[v_g_max_scroll_top].Get(), ksl.global[v_g_max_scroll_bottom].Get(), kViewHalfHeight);
   ksl.Call(f_camera_set_view_pos, camera, x, y);
   const double viewX = ksl.Call(f_camera_get_view_x, camera).Real();
   const double viewY = ksl.Call(f_camera_get_view_y, camera).Real();

@@ -19,6 +19,7 @@ KV_GLOBAL(g_current_zone);
 KV_GLOBAL(g_character_class);
 KV_GLOBAL(g_current_quest);
 KV_GLOBAL(g_current_quest_slot);
+KV_GLOBAL(cam_mode);
 KV_VARIABLE(sfx);
 KV_VARIABLE(mouseover_time);
 KV_VARIABLE(type);
@@ -37,6 +38,12 @@ KV_VARIABLE(camera_pan_start_y);
 KV_VARIABLE(camera_pan_target_x);
 KV_VARIABLE(camera_pan_target_y);
 KV_VARIABLE(fishing);
+KV_VARIABLE(x);
+KV_VARIABLE(y);
+KV_VARIABLE(camera_scroll_mode);
+KV_VARIABLE(mouse_state);
+KV_VARIABLE(mouse_mult);
+KV_VARIABLE(mouse_mult_start);
 KV_VARIABLE(speech_bubble_time);
 KV_VARIABLE(alarm);
 KV_FUNCTION(event_user);
@@ -66,6 +73,8 @@ constexpr int32_t kStructureFishingSpot = 18;
 constexpr int32_t kSoundOverviewClose = 146;
 constexpr int32_t kSoundFishing = 189;
 constexpr double kPanStep = 10;
+constexpr int32_t kStructureHeroFigure = 33;
+constexpr double kViewWidth = 480, kViewHeight = 270;
 
 }  // namespace
 
@@ -138,11 +147,28 @@ Flow Type173(ksl::Context& ksl) {
   return Flow::kGoOn;
 }
 
-// 155: Pan the map camera back to its target, ten pixels a step. A view already at the target
-// ends the pan at once instead of dividing by its zero distance.
+// 155: Pan the map camera back to the hero: the target is the view with the hero figure in its
+// middle, reached ten pixels a step. A view already at the target ends the pan at once instead
+// of dividing by its zero distance. While the view follows the hero its look-ahead starts again
+// from nothing, as after a move, so the hero stays in the middle until the pointer moves.
 Flow Type155(ksl::Context& ksl) {
   ksl.With(kObjMap, [&] {
     auto& s = ksl.self;
+    Value heroX, heroY;
+    WithCurrentStructure(ksl, kStructureHeroFigure, [&] {
+      heroX = ksl.self[v_x].Get();
+      heroY = ksl.self[v_y].Get();
+    });
+    if (heroX.IsNumber() && heroY.IsNumber()) {
+      s[v_camera_pan_target_x] = std::floor(heroX.Real() - kViewWidth / 2);
+      s[v_camera_pan_target_y] = std::floor(heroY.Real() - kViewHeight / 2);
+    }
+    if (ksl.global[v_cam_mode].Get() == Value(0)) {
+      s[v_camera_scroll_mode] = 0;
+      s[v_mouse_state] = 2;
+      s[v_mouse_mult] = s[v_mouse_mult_start].Get();
+      return;
+    }
     const Value camera = s[v_camera].Get();
     s[v_camera_pan_start_x] = ksl.Call(f_camera_get_view_x, camera);
     s[v_camera_pan_start_y] = ksl.Call(f_camera_get_view_y, camera);

@@ -160,6 +160,9 @@ void HoverLabel(ksl::Context& ksl, int32_t type) {
   if (type == 155) label = ksl.Call(ksl_Script_gtxt, 5512);
   if (type == 179) label = ksl.Call(f_string_upper, ksl.Call(ksl_Script_gtxt, 5513));
   if (s[v_scale].Get() != Value(1) || label == Value("")) return;
+  // A button whose panel already shows the words needs no second copy beside it.
+  const Value caption = s[v_text].Get();
+  if (caption.Kind() == KIND_STRING && ksl.Call(f_string_upper, caption) == ksl.Call(f_string_upper, label)) return;
   ksl.Call(ksl_Script_font_set, 5);
   ksl.Call(f_draw_set_halign, 2);
   const Value o = Value(4) - ksl.Call(f_max, 0, ksl.Call(f_floor, s[v_mouseover_time].Get()) - Value(2));

@@ -181,8 +181,9 @@ TEST_F(MapCamera, APanEasesOverThePickCurveAndEnds) {
   EXPECT_NEAR(Get("camera_pan").Real(), 0.6, 1e-9);
   // The eased point before the frame: Pan sets the pan again, and the order in which a call's
   // arguments are evaluated is the compiler's.
+  // Its last step lands on the target, whatever its pace left of the way.
   const double end = pan(0.95);
-  EXPECT_EQ(Frame(), Strings{SetCamera(100 + 100 * end, 40 + 100 * end)});
+  EXPECT_EQ(Frame(), (Strings{SetCamera(100 + 100 * end, 40 + 100 * end), SetCamera(200, 140)}));
   EXPECT_EQ(Get("camera_pan").Real(), 0) << "the pan has ended";
   // The in-game menu holds the pan where it is.
   const int32_t menu = Make(91);

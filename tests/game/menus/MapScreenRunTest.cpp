@@ -30,6 +30,8 @@ KV_GLOBAL(g_challenge_mode);
 KV_GLOBAL(g_attack_number);
 KV_GLOBAL(g_max_scroll_right);
 KV_GLOBAL(g_max_scroll_bottom);
+KV_GLOBAL(g_max_scroll_left);
+KV_GLOBAL(g_max_scroll_top);
 
 namespace screen_test {
 namespace {
@@ -58,9 +60,12 @@ TEST_F(MapScreenGame, WasdPansTheViewWhileTheBarAndTheSlotsKeepTheirPlaces) {
   floor_test::FloorSetup setup;
   setup.challenge = true;
   Enter(setup);
-  // The scroll limits the floor's structures widen as they are placed.
-  run->SetGlobal("g_max_scroll_right", 300);
-  run->SetGlobal("g_max_scroll_bottom", 200);
+  // The scroll limits the floor's structures widen as they are placed: the view's middle from
+  // (240, 135) to (540, 335), the view from (0, 0) to (300, 200).
+  run->SetGlobal("g_max_scroll_left", 240);
+  run->SetGlobal("g_max_scroll_top", 135);
+  run->SetGlobal("g_max_scroll_right", 540);
+  run->SetGlobal("g_max_scroll_bottom", 335);
   run->Frames(1);
   run->MouseMove(240, 135);
   run->Frames(1);
@@ -142,9 +147,12 @@ void AfterFrame() {
     ksl.Call(f_room_goto, kRoomMap);
   }
   if (frame == 3) {
-    // The scroll limits the floor's structures widen as they are placed.
-    ksl.global[v_g_max_scroll_right] = 300;
-    ksl.global[v_g_max_scroll_bottom] = 200;
+    // The scroll limits the floor's structures widen as they are placed: the view from (0, 0)
+    // to (300, 200).
+    ksl.global[v_g_max_scroll_left] = 240;
+    ksl.global[v_g_max_scroll_top] = 135;
+    ksl.global[v_g_max_scroll_right] = 540;
+    ksl.global[v_g_max_scroll_bottom] = 335;
   }
   if (frame == 4) SendKey(host::WM_KEYDOWN, kKeyD, 1);
   if (frame == 14) SendKey(host::WM_KEYUP, kKeyD, int64_t(0xC0000001u));

@@ -35,12 +35,15 @@ class ScreenRun : public floor_test::FloorRun {
     run->LogInsteadOf<"sound_play">();
   }
 
-  // The map room with its controller; the pointer at the view's centre.
+  // The map room with its controller, its structures spread so that the view goes from (0, 0)
+  // to (300, 200); the pointer at the view's centre.
   void EnterMap() {
     Enter({});
     ASSERT_NE(Controller(), nullptr);
-    run->SetGlobal("g_max_scroll_right", 300);
-    run->SetGlobal("g_max_scroll_bottom", 200);
+    run->SetGlobal("g_max_scroll_left", 0);
+    run->SetGlobal("g_max_scroll_top", 0);
+    run->SetGlobal("g_max_scroll_right", 300 + 240);
+    run->SetGlobal("g_max_scroll_bottom", 200 + 135);
     run->Frames(1);
     run->MouseMove(240, 135);
     run->Frames(1);

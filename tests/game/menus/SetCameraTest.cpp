@@ -25,6 +25,15 @@ TEST_F(SetCameraOnTheMap, TheViewIsFlooredThenKeptWithinTheFloorsLimits) {
     EXPECT_EQ(ViewX(), k.viewX) << k.x << "," << k.y;
     EXPECT_EQ(ViewY(), k.viewY) << k.x << "," << k.y;
   }
+  // The view's middle stays between the floor's first and last structures: a floor whose
+  // structures start at (500, 300) keeps the view from (260, 165) on, never off into the black.
+  run->SetGlobal("g_max_scroll_left", 500);
+  run->SetGlobal("g_max_scroll_top", 300);
+  for (const Case& k : {Case{0, 0, 260, 165}, Case{280.5, 170.5, 280, 170}, Case{9999, 9999, 300, 200}}) {
+    SetCamera(k.x, k.y);
+    EXPECT_EQ(ViewX(), k.viewX) << k.x << "," << k.y;
+    EXPECT_EQ(ViewY(), k.viewY) << k.x << "," << k.y;
+  }
   // Before a floor's structures have widened the limits the view stays at the corner.
   for (const Value& limit : {Value(-1), Value()}) {
     run->SetGlobal("g_max_scroll_right", limit);

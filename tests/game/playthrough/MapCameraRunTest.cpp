@@ -1,0 +1,107 @@
+// The map's camera and its bar as a new player meets them on the first floor, by mouse and keys
+// from the program's start: the free camera (the mode a floor starts in) scrolls at the view's
+// edge only as far as the floor goes, the bar's Centre brings the hero to the middle of the view,
+// and the bar's buttons, hovered, show their captions once.
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "tests/game/playthrough/CampaignRoad.h"
+
+namespace playthrough {
+namespace {
+
+constexpr int32_t kObjMap = 78, kBtnCentre = 155;
+
+class MapCameraRun : public CampaignRoad {
+ protected:
+  ksl::Value Camera() const { return run->Variable(run->Instances(kObjMap).back(), "camera"); }
+  double ViewX() const { return game_test::CallBuiltin("camera_get_view_x", {Camera()}).Real(); }
+  double ViewY() const { return game_test::CallBuiltin("camera_get_view_y", {Camera()}).Real(); }
+  // Where the hero figure stands on the screen.
+  std::pair<double, double> HeroOnScreen() const {
+    CInstance* hero = HeroFigureSeen();
+    if (hero == nullptr) return {-1, -1};
+    return {hero->x - ViewX(), hero->y - ViewY()};
+  }
+  // The pointer at a point of the screen (the view's coordinates).
+  void PointAt(double x, double y) { run->MouseMove(int32_t(x + ViewX()), int32_t(y + ViewY())); }
+  bool ViewStands() {
+    const double x = ViewX(), y = ViewY();
+    run->Frames(2);
+    return x == ViewX() && y == ViewY();
+  }
+  // A row (across: a column) of the floor's room tiles lies inside the stretch of the view (its
+  // coordinates), wherever it lies along the other way: the view has not scrolled past the floor.
+  bool FloorWithin(bool across, double from, double to) const {
+    constexpr int32_t kObjFloor = 61, kTile = 24;
+    const double view = across ? ViewX() : ViewY();
+    for (CInstance* t : run->Instances(kObjFloor)) {
+      if (t->object_index != kObjFloor || run->Variable(t, "parent_room").Real() < 0) continue;
+      const double at = (across ? t->x : t->y) - view;
+      if (at >= from && at + kTile <= to) return true;
+    }
+    return false;
+  }
+  // The drawn texts of the last frame whose words are the caption's.
+  int32_t CaptionsDrawn(const std::string& caption) const {
+    int32_t n = 0;
+    for (const game_test::RecordedDraw& d : player->LastFrameDraws()) n += TextWords(d.text) == caption;
+    return n;
+  }
+};
+
+TEST_F(MapCameraRun, TheFreeCameraStaysOverTheFloorCentreBringsTheHeroBackAndTheBarShowsEachCaptionOnce) {
+  PlayThroughTheTutorialToTheTown();
+  ASSERT_FALSE(HasFatalFailure());
+  PlayTheTownToTheFirstFloor();
+  ASSERT_FALSE(HasFatalFailure());
+  player->Screen("floor 1");
+  ASSERT_TRUE(player->Until("the floor", [&] { return FloorBuilt(); }, 900));
+  player->Wait(90);
+  ASSERT_EQ(run->Global("cam_mode").Real(), 1) << "a floor starts with the free camera";
+
+  // Each of the bar's buttons, hovered, shows its caption once: its panel's, no copy beside it.
+  for (const char* caption : {"Centre", "Map", "Pause", "Journal"}) {
+    SeenButton b;
+    ASSERT_TRUE(player->FindButton(caption, &b)) << player->Captions();
+    run->MouseMove(int32_t(b.CentreX()), int32_t(b.CentreY()));
+    player->Wait(20);
+    EXPECT_EQ(CaptionsDrawn(caption), 1) << "\"" << caption << "\" hovered";
+  }
+  player->Screen("floor 1, the bar's Journal hovered");
+  player->Keep("journal_hovered");
+
+  // The pointer left at each edge of the view: the view scrolls until its middle reaches the
+  // floor's last room on that side, so the half of the view on that side still reaches the floor.
+  struct Edge {
+    const char* name;
+    double x, y;
+    bool across;      // the edge scrolls the view across (left, right), else up or down
+    double from, to;  // the half of the view on the edge's side
+  } edges[] = {{"top", 240, 3, false, 0, 135}, {"left", 3, 135, true, 0, 240}, {"right", 477, 135, true, 240, 480},
+               {"bottom", 240, 267, false, 135, 270}};
+  for (const Edge& e : edges) {
+    player->Screen(std::string("floor 1, the pointer at the ") + e.name + " edge");
+    PointAt(e.x, e.y);
+    player->Wait(420);  // seven seconds: more than the floor's height and width at this pace
+    ASSERT_TRUE(ViewStands()) << "the view still scrolls at the " << e.name << " edge";
+    player->Keep(std::string("edge_") + e.name);
+    EXPECT_TRUE(FloorWithin(e.across, e.from, e.to)) << "the view scrolled off the floor at the " << e.name << " edge";
+    // Back near the middle, where nothing scrolls.
+    PointAt(240, 135);
+    player->Wait(5);
+  }
+
+  // Centre brings the hero to the middle of the view, wherever the view was left.
+  player->Screen("floor 1 after Centre");
+  ASSERT_TRUE(player->Click("Centre"));
+  ASSERT_TRUE(player->Until("the view at rest", [&] { return ViewStands(); }, 300));
+  const auto [hx, hy] = HeroOnScreen();
+  EXPECT_NEAR(hx, 240, 1) << "the hero across the view after Centre";
+  EXPECT_NEAR(hy, 135, 1) << "the hero down the view after Centre";
+  player->Keep("after_centre");
+}
+
+}  // namespace
+}  // namespace playthrough
