@@ -64,5 +64,8 @@ void DrawLogo(ksl::Context& ksl, double t);
 void Restart(ksl::Context& ksl, double t);
 void DrawTown(ksl::Context& ksl, double t);
 void DrawThankYou(ksl::Context& ksl, double t);
+// Whether the screen point (x, y) lies on the short credits' way back once it shows, `t` seconds
+// into the thank-you screen: a click there leaves.
+bool OnTheWayBack(ksl::Context& ksl, double t, double x, double y);
 
 }  // namespace credits

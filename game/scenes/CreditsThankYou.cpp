@@ -7,6 +7,7 @@
 #include "game/scenes/Credits.h"
 #include "game/scenes/StarField.h"
 #include "game/setup/AssetIndices.h"
+#include "game/ui/Prompts.h"
 
 KV_GLOBAL(g_cc_yellow);
 KV_GLOBAL(g_gamepad_mode_enabled);
@@ -44,7 +45,8 @@ constexpr int32_t kFontFirst = 0;
 using namespace assets;
 constexpr int32_t kTextFirst = 5968, kTextSecond = 5969, kTextPrompt = 109;
 constexpr int32_t kAlignLeft = 0, kAlignCentre = 1;
-constexpr int32_t kActConfirm = 4, kActBack = 5;
+constexpr int32_t kActConfirm = 4, kActBack = 5, kActLeaveKey = 12;
+constexpr double kBackShown = 4;  // seconds into the screen when the way back starts to show
 
 double Clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
 double Real(ksl::Context& ksl, const ksl::Name& field) { return ksl.self[field].Get().Real(); }
@@ -76,20 +78,42 @@ void Stars(ksl::Context& ksl, double t) {
   stars::DrawAndRise(ksl, visibility, 0.5 * (clock.IsNumber() ? clock.Real() : 0));
 }
 
-void ShortPrompt(ksl::Context& ksl, double t) {
+// The short credits' way back, at the screen's bottom right: its word, and 10 pixels left of it
+// the prompt of what leaves: the pad's back button, the key that leaves, or the mouse's click.
+struct BackPrompt {
+  Value words;
+  double wordsX, iconX, iconY;
+  int32_t action;
+};
+
+BackPrompt PlaceBack(ksl::Context& ksl) {
   ksl.Call(ksl_Script_font_set, kFontDialog);
-  ksl.Call(f_draw_set_halign, kAlignLeft);
   const Value text = ksl.Call(ksl_Script_gtxt, kTextPrompt);
-  const Value prompt =
-      ksl.Call(f_string_upper, ksl.Call(f_string_copy, text, 1, 1)) + ksl.Call(f_string_copy, text, 2, 99);
-  const double width = ksl.Call(f_string_width, prompt).Real();
-  ksl.Call(f_draw_set_alpha, Clamp01((t - 4) / 3));
-  Outlined(ksl, kScreenW - 12 - width, kScreenH - 16, kWhite, prompt);
+  const Value words = ksl.Call(f_string_upper, ksl.Call(f_string_copy, text, 1, 1)) + ksl.Call(f_string_copy, text, 2, 99);
+  const double width = ksl.Call(f_string_width, words).Real();
   const bool gamepad = ksl.global[v_g_gamepad_mode_enabled].Get().Truth();
-  ksl.Call(ksl_Script_draw_cont_icon, kScreenW - 22 - width, gamepad ? 254 : 253, gamepad ? kActBack : kActConfirm);
+  // Without the pad the prompt is the mouse's click, or, while the keys were used last, the key
+  // that leaves (the confirm key does nothing here).
+  const int32_t action = gamepad ? kActBack : prompts::KeyboardActive(ksl, false) ? kActLeaveKey : kActConfirm;
+  return {words, kScreenW - 12 - width, kScreenW - 22 - width, gamepad ? 254.0 : 253.0, action};
+}
+
+void ShortPrompt(ksl::Context& ksl, double t) {
+  const BackPrompt back = PlaceBack(ksl);
+  ksl.Call(f_draw_set_halign, kAlignLeft);
+  ksl.Call(f_draw_set_alpha, Clamp01((t - kBackShown) / 3));
+  Outlined(ksl, back.wordsX, kScreenH - 16, kWhite, back.words);
+  ksl.Call(ksl_Script_draw_cont_icon, back.iconX, back.iconY, back.action);
 }
 
 }  // namespace
+
+bool credits::OnTheWayBack(ksl::Context& ksl, double t, double x, double y) {
+  if (ksl.self[v_full_credits].Get().Truth() || t <= kBackShown) return false;
+  const BackPrompt back = PlaceBack(ksl);
+  const double right = back.wordsX + ksl.Call(f_string_width, back.words).Real();
+  return x >= back.iconX - 8 && x <= right + 2 && y >= kScreenH - 26 && y <= kScreenH - 6;
+}
 
 void credits::DrawThankYou(ksl::Context& ksl, double t) {
   const bool full = ksl.self[v_full_credits].Get().Truth();

@@ -71,6 +71,8 @@ KV_FUNCTION(surface_free);
 KV_DECLARE_SCRIPT(input);
 KV_DECLARE_SCRIPT(input_pressed);
 KV_DECLARE_SCRIPT(mouse_btn_pressed);
+KV_DECLARE_SCRIPT(get_mouse_x);
+KV_DECLARE_SCRIPT(get_mouse_y);
 KV_DECLARE_SCRIPT(sound_play);
 KV_DECLARE_SCRIPT(bgm_play);
 KV_DECLARE_SCRIPT(bgm_play_once);
@@ -115,6 +117,15 @@ void StartMusic(ksl::Context& ksl, bool full, double dt) {
   s[v_fade_out] = false;
 }
 
+// The pointer on the short credits' way back, on the thank-you screen once it shows (the room is
+// the screen at twice its size).
+bool OnTheWayBackNow(ksl::Context& ksl) {
+  if (CurrentType(ksl) != kTypeThankYou) return false;
+  const double t = Real(ksl, v_timer) - EntryStart(ksl, ksl.self[v_credits_progress].Get().Int());
+  const double x = ksl.Call(ksl_Script_get_mouse_x).Real() / 2, y = ksl.Call(ksl_Script_get_mouse_y).Real() / 2;
+  return credits::OnTheWayBack(ksl, t, x, y);
+}
+
 // Skip input; returns the page direction the arrows or the pad ask for (0 none).
 int32_t ReadInput(ksl::Context& ksl, bool full) {
   auto& s = ksl.self;
@@ -136,7 +147,10 @@ int32_t ReadInput(ksl::Context& ksl, bool full) {
     s[v_credits_are_ending] = true;
   }
   if (canSkip && ksl.Call(ksl_Script_mouse_btn_pressed, 1).Truth()) {
-    if (Real(ksl, v_click_countdown) == 0) {
+    if (OnTheWayBackNow(ksl)) {
+      Sound(ksl, kSoundClick);
+      s[v_credits_are_ending] = true;
+    } else if (Real(ksl, v_click_countdown) == 0) {
       Sound(ksl, kSoundSkip);
       s[v_click_countdown] = kClickWindow;
     } else if (!Flag(ksl, v_credits_are_ending)) {

@@ -3,7 +3,7 @@
 // end brings the menu too; a first start's options menu over
 // the black title ignores Space and its back button lets the film play; closed by a pad, a key or
 // the mouse, it leaves the main menu its controller; Backspace in the menu brings back the
-// title's demo fights and their cards.
+// title's demo fights and their cards; the credits' closing screen goes back to the menu by a click.
 #include <functional>
 #include <string>
 
@@ -202,6 +202,56 @@ INSTANTIATE_TEST_SUITE_P(
                       FirstBootClose{"Escape", 0, [](game_test::GameRun&, ScriptedPlayer& p) { p.Press(kKeyEscape); }},
                       FirstBootClose{"BackButton", 0, [](game_test::GameRun&, ScriptedPlayer& p) { ASSERT_TRUE(p.Click(kBack)); }}),
     [](const ::testing::TestParamInfo<FirstBootClose>& info) { return std::string(info.param.name); });
+
+// The short credits from the menu, read to their end or paged by the arrows: their closing screen
+// offers the way back with the mouse's click beside it (the keyboard's confirm does nothing there),
+// and one click on it brings the main menu back.
+struct CreditsEnd {
+  const char* name;
+  bool paged;  // paged by the arrow keys, else watched
+  friend void PrintTo(const CreditsEnd& way, std::ostream* out) { *out << way.name; }
+};
+
+class CreditsBack : public PlaythroughRun, public ::testing::WithParamInterface<CreditsEnd> {};
+
+TEST_P(CreditsBack, TheClosingScreensBackTakesAClickAndNamesTheMouse) {
+  constexpr int32_t kRoomCredits = 8, kKeyRight = 39, kSprMouse = 758;
+  Returning();
+  Start();
+  ToTheMainMenu();
+  ASSERT_TRUE(player->Click("Credits"));
+  ASSERT_TRUE(player->UntilRoom(kRoomCredits, 240));
+  player->Screen("the credits");
+  const auto backShown = [&] { return player->Sees("Back"); };
+  if (GetParam().paged) {
+    ASSERT_TRUE(player->PressUntil(kKeyRight, "the closing screen", backShown, 20, 1200));
+  } else {
+    ASSERT_TRUE(player->Until("the closing screen", backShown, 120 * 60));
+  }
+  player->Screen("the credits' closing screen");
+  player->Wait(300);  // the way back fades in
+  player->Keep("credits_closing_screen");
+  // The prompt beside "Back" is the mouse's, not a key cap.
+  double backX = 0, backY = 0;
+  bool mouse = false;
+  for (const game_test::RecordedDraw& d : player->LastFrameDraws()) {
+    if (d.text == "Back") backX = d.record.x, backY = d.record.y;
+    mouse |= d.record.sprite == kSprMouse;
+    EXPECT_NE(d.text, "Z") << "a key cap of the confirm key, which does nothing here";
+  }
+  EXPECT_TRUE(mouse) << "the mouse's click beside the way back";
+  ASSERT_GT(backX, 0);
+  // The screen is drawn at twice its size: the words' middle in the room.
+  player->ClickAt(2 * (backX + 8), 2 * backY);
+  player->Screen("main menu after the credits");
+  ASSERT_TRUE(player->UntilRoom(kRoomMenu, 240)) << "one click on Back leaves the credits";
+  ASSERT_TRUE(player->Until("the logo at rest", [&] { return game_test::screen::MenuLogoAtRest(*run); }, 480));
+  player->Keep("main_menu_after_the_credits");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, CreditsBack,
+                         ::testing::Values(CreditsEnd{"Watched", false}, CreditsEnd{"Paged", true}),
+                         [](const ::testing::TestParamInfo<CreditsEnd>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace playthrough
