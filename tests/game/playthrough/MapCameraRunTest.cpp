@@ -56,7 +56,7 @@ TEST_F(MapCameraRun, TheFreeCameraStaysOverTheFloorCentreBringsTheHeroBackAndThe
   ASSERT_FALSE(HasFatalFailure());
   PlayTheTownToTheFirstFloor();
   ASSERT_FALSE(HasFatalFailure());
-  player->Screen("floor 1");
+  player->Screen("floor 1", shows::Floor(*run));
   ASSERT_TRUE(player->Until("the floor", [&] { return FloorBuilt(); }, 900));
   player->Wait(90);
   ASSERT_EQ(run->Global("cam_mode").Real(), 1) << "a floor starts with the free camera";
@@ -69,7 +69,7 @@ TEST_F(MapCameraRun, TheFreeCameraStaysOverTheFloorCentreBringsTheHeroBackAndThe
     player->Wait(20);
     EXPECT_EQ(CaptionsDrawn(caption), 1) << "\"" << caption << "\" hovered";
   }
-  player->Screen("floor 1, the bar's Journal hovered");
+  player->Screen("floor 1, the bar's Journal hovered", shows::Floor(*run));
   player->Keep("journal_hovered");
 
   // The pointer left at each edge of the view: the view scrolls until its middle reaches the
@@ -82,7 +82,7 @@ TEST_F(MapCameraRun, TheFreeCameraStaysOverTheFloorCentreBringsTheHeroBackAndThe
   } edges[] = {{"top", 240, 3, false, 0, 135}, {"left", 3, 135, true, 0, 240}, {"right", 477, 135, true, 240, 480},
                {"bottom", 240, 267, false, 135, 270}};
   for (const Edge& e : edges) {
-    player->Screen(std::string("floor 1, the pointer at the ") + e.name + " edge");
+    player->Screen(std::string("floor 1, the pointer at the ") + e.name + " edge", shows::Floor(*run));
     PointAt(e.x, e.y);
     player->Wait(420);  // seven seconds: more than the floor's height and width at this pace
     ASSERT_TRUE(ViewStands()) << "the view still scrolls at the " << e.name << " edge";
@@ -94,7 +94,7 @@ TEST_F(MapCameraRun, TheFreeCameraStaysOverTheFloorCentreBringsTheHeroBackAndThe
   }
 
   // Centre brings the hero to the middle of the view, wherever the view was left.
-  player->Screen("floor 1 after Centre");
+  player->Screen("floor 1 after Centre", shows::Floor(*run));
   ASSERT_TRUE(player->Click("Centre"));
   ASSERT_TRUE(player->Until("the view at rest", [&] { return ViewStands(); }, 300));
   const auto [hx, hy] = HeroOnScreen();

@@ -221,14 +221,14 @@ TEST_P(CreditsBack, TheClosingScreensBackTakesAClickAndNamesTheMouse) {
   ToTheMainMenu();
   ASSERT_TRUE(player->Click("Credits"));
   ASSERT_TRUE(player->UntilRoom(kRoomCredits, 240));
-  player->Screen("the credits");
+  player->Screen("the credits", shows::Room(*run, kRoomCredits, "the credits' room"));
   const auto backShown = [&] { return player->Sees("Back"); };
   if (GetParam().paged) {
     ASSERT_TRUE(player->PressUntil(kKeyRight, "the closing screen", backShown, 20, 1200));
   } else {
     ASSERT_TRUE(player->Until("the closing screen", backShown, 120 * 60));
   }
-  player->Screen("the credits' closing screen");
+  player->Screen("the credits' closing screen", ShowsText("Back"));
   player->Wait(300);  // the way back fades in
   player->Keep("credits_closing_screen");
   // The prompt beside "Back" is the mouse's, not a key cap.
@@ -243,7 +243,7 @@ TEST_P(CreditsBack, TheClosingScreensBackTakesAClickAndNamesTheMouse) {
   ASSERT_GT(backX, 0);
   // The screen is drawn at twice its size: the words' middle in the room.
   player->ClickAt(2 * (backX + 8), 2 * backY);
-  player->Screen("main menu after the credits");
+  player->Screen("main menu after the credits", shows::MainMenu(*run));
   ASSERT_TRUE(player->UntilRoom(kRoomMenu, 240)) << "one click on Back leaves the credits";
   ASSERT_TRUE(player->Until("the logo at rest", [&] { return game_test::screen::MenuLogoAtRest(*run); }, 480));
   player->Keep("main_menu_after_the_credits");
