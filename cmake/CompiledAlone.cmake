@@ -254,6 +254,7 @@ set(KV_COMPILED_ALONE
   tests/tools/kvdpack/KvdBytecodeTest.cpp
   tests/tools/kvdpack/KvdSoundFilesTest.cpp
   tools/kvdgen/KvdgenPaintFigures.cpp
+  tools/kvdgen/KvdgenPaintFilm.cpp
   tools/kvdgen/KvdgenPaintMap.cpp
   tools/kvdgen/KvdgenPaintMarks.cpp
   tools/kvdgen/KvdgenPaintSymbols.cpp
