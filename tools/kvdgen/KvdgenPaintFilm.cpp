@@ -226,8 +226,9 @@ void CorruptionCame(Canvas& c) {
   }
 }
 
-// 4: "It crept up from the deep." The cut through the ground from the deep to the town: the
-// corruption climbing the shaft toward the houses above.
+// 2: "It crept up from the deep." The cut through the ground from the deep to the town: the
+// corruption climbing it and the shaft toward the houses above (the film lays the town's own
+// ground over the panel's top rows).
 void CreptUp(Canvas& c) {
   const int32_t w = c.Width(), h = c.Height();
   for (int32_t y = 0; y < 60; ++y) c.Fill(0, y, w, 1, Mix({40, 30, 70}, {120, 80, 130}, float(y) / 60));
@@ -240,37 +241,19 @@ void CreptUp(Canvas& c) {
   for (int32_t y = 70; y < h; y += 9) c.Line(343, float(y), 361, float(y) - 6, 2, kCorruptionGlow);
 }
 
-// The town's wall and its gate shut, in front of its houses.
-void ShutGate(Canvas& c, int32_t x0, int32_t x1, int32_t ground) {
-  for (int32_t x = x0; x < x1; x += 6) {  // the palisade's stakes
-    c.Fill(x, ground - 22, 5, 22, kInk);
-    c.Fill(x + 1, ground - 21, 3, 21, {120, 84, 52});
-    c.Fill(x + 1, ground - 24, 3, 3, kInk);
-  }
-  const int32_t gx = (x0 + x1) / 2 - 16;
-  c.Fill(gx - 2, ground - 30, 36, 30, kInk);
-  c.Fill(gx, ground - 28, 32, 28, {100, 66, 40});
-  c.Fill(gx + 15, ground - 28, 2, 28, kInk);  // where the leaves meet
-  c.Fill(gx - 2, ground - 16, 36, 3, {80, 80, 92});  // the bar across
-}
 
-// 2: "It crept up from the deep." "The town closed its gates." The corruption climbing from the
-// deep on the right (the film pans there first) toward the town, which has shut its gate, on the left.
-void GatesClosed(Canvas& c) {
-  CreptUp(c);
-  ShutGate(c, 20, 320, 57);
-}
+
 
 }  // namespace
 
 // The film shows panels 0 to 2 under its lines: 0 the town above the dungeon, its gold below and
-// heroes going down; 1 few coming back, the corruption coming; 2 its creeping up and the town's
-// gate shut. 3 and 4 (drawn by no scene) the heroes' descent and the corrupted hoard.
+// heroes going down; 1 few coming back, the corruption coming; 2 its creeping up toward the town.
+// 3 and 4 (drawn by no scene) the heroes' descent and the corrupted hoard.
 void PaintFilm(Canvas& c, FrameAt f) {
   switch (f.index) {
     case 0: return GoldBelow(c);
     case 1: return FewCameBack(c);
-    case 2: return GatesClosed(c);
+    case 2: return CreptUp(c);
     case 3: return HeroesWentDown(c);
     default: return CorruptionCame(c);
   }
@@ -283,7 +266,7 @@ void PaintFilmOverlay(Canvas& c, FrameAt f) {
   const int32_t w = c.Width(), rows = f.index == 0 ? 26 : 16;
   for (int32_t x = 0; x < w; ++x) {
     const float u = float(x) / float(w);
-    const float top = float(rows) * (0.45f + 0.25f * std::sin(2 * kPi * u) + 0.1f * std::sin(4 * kPi * u + 1));
+    const float top = float(rows) * (0.55f + 0.08f * std::sin(2 * kPi * u) + 0.04f * std::sin(4 * kPi * u + 1));
     for (int32_t y = int32_t(top); y < rows; ++y) {
       const Colour near = f.index == 0 ? Colour{34, 26, 28} : Colour{70, 20, 80};
       c.Put(x, y, y == int32_t(top) ? (f.index == 0 ? Colour{90, 76, 70} : kCorruptionGlow) : near);

@@ -230,7 +230,8 @@ void PaintPointer(Canvas& c, const Picture& p, FrameAt f) {
 }
 
 // A portrait: the character's bust (its face, headwear and clothes) on a dark ground, its name on
-// a plate at the bottom; an icon under 24 pixels the face alone. A keeper's strip shows a keeper a
+// a plate at the bottom (a bust of 100 pixels or more without either, in the window's own ground);
+// an icon under 24 pixels the face alone. A keeper's strip shows a keeper a
 // frame, one a building. A victory portrait is the figure itself, its arms raised. With a border
 // (`inset` pixels) the bust is a card in a dark bevelled frame, the name plate above the frame's
 // lower edge.
@@ -269,8 +270,10 @@ void PaintPortrait(Canvas& c, const Picture& p, FrameAt f, int32_t inset) {
   }
   std::string name;
   for (char ch : who) name += ch == '_' ? ' ' : ch;
-  const int32_t scale = h >= 100 ? 2 : 1;
-  if (h >= 24) c.CentredText(w / 2, h - inset - 6 * scale, name, scale, kWhite, true);  // an icon is the face alone
+  // A card or a small bust names its character; an icon is the face alone, and a large bust
+  // stands in a window that names its speaker itself.
+  const bool framed = inset > 0 || std::min(w, h) < 100;
+  if (h >= 24 && framed) c.CentredText(w / 2, h - inset - 6, name, 1, kWhite, true);
 }
 
 }  // namespace kvdgen
