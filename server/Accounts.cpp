@@ -1,5 +1,7 @@
 #include "server/Accounts.h"
 
+#include "server/FriendCode.h"
+
 #include <openssl/sha.h>
 #include <sys/random.h>
 
@@ -10,8 +12,6 @@
 namespace board {
 namespace {
 
-constexpr std::string_view kCodeAlphabet = "ABCDEFGHJKMNPQRSTUVWXYZ23456789";  // 31 characters
-constexpr size_t kCodeLength = 8;
 
 void RandomBytes(uint8_t* out, size_t size) {
   while (size > 0) {
@@ -76,24 +76,12 @@ std::string TokenHash(std::string_view token) {
 
 std::string NewFriendCode() {
   std::string code;
-  while (code.size() < kCodeLength) {
+  while (code.size() < kFriendCodeLength) {
     uint8_t byte = 0;
     RandomBytes(&byte, 1);
     // 248 = 8 x 31: bytes above it would favour the first letters.
-    if (byte < 248) code += kCodeAlphabet[byte % kCodeAlphabet.size()];
+    if (byte < 248) code += kFriendCodeAlphabet[byte % kFriendCodeAlphabet.size()];
   }
-  return code.substr(0, 4) + "-" + code.substr(4);
-}
-
-std::string FriendCodeOf(std::string_view typed) {
-  std::string code;
-  for (const char c : typed) {
-    if (c == '-' && code.size() == 4) continue;
-    const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (kCodeAlphabet.find(upper) == std::string_view::npos || code.size() == kCodeLength) return {};
-    code += upper;
-  }
-  if (code.size() != kCodeLength) return {};
   return code.substr(0, 4) + "-" + code.substr(4);
 }
 

@@ -11,10 +11,8 @@ namespace board {
 std::string NewToken();
 // The SHA-256 of the text, in hexadecimal.
 std::string TokenHash(std::string_view token);
-// Eight characters of an alphabet without look-alikes (no 0/O, 1/I/L), shown as XXXX-XXXX.
+// A fresh friend code (server/FriendCode.h).
 std::string NewFriendCode();
-// A code as a player may type it (any case, with or without the dash), or empty when it is not one.
-std::string FriendCodeOf(std::string_view typed);
 // A name of 1 to 16 characters of valid UTF-8, no control characters, no space at either end.
 bool ValidName(std::string_view name);
 // A board's name: 1 to 64 printable ASCII characters, no space at either end.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "server/Accounts.h"
+#include "server/FriendCode.h"
 
 namespace board {
 namespace {

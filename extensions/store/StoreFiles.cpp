@@ -25,7 +25,9 @@ std::optional<std::string> ReadWhole(const std::string& path) {
   return bytes.str();
 }
 
-bool ReplaceWhole(const std::string& path, const std::string& bytes) {
+namespace {
+
+bool Replace(const std::string& path, const std::string& bytes, bool ownerOnly) {
   if (path.empty()) return false;
   std::error_code error;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
@@ -33,9 +35,14 @@ bool ReplaceWhole(const std::string& path, const std::string& bytes) {
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     if (!out) return false;
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    // Narrowed while still empty, before the bytes go in.
+    if (ownerOnly) {
+      std::filesystem::permissions(temporary, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                   std::filesystem::perm_options::replace, error);
+    }
+    if (!error) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.flush();
-    if (!out) {
+    if (!out || error) {
       out.close();
       std::remove(temporary.c_str());
       return false;
@@ -45,5 +52,10 @@ bool ReplaceWhole(const std::string& path, const std::string& bytes) {
   if (error) std::remove(temporary.c_str());
   return !error;
 }
+
+}  // namespace
+
+bool ReplaceWhole(const std::string& path, const std::string& bytes) { return Replace(path, bytes, false); }
+bool ReplacePrivate(const std::string& path, const std::string& bytes) { return Replace(path, bytes, true); }
 
 }  // namespace store

@@ -14,5 +14,7 @@ std::string SavePath(const KVRunnerInterface& runner, const char* name);
 std::optional<std::string> ReadWhole(const std::string& path);
 // Replaces the file with `bytes` (its folder made when missing); false on any failure.
 bool ReplaceWhole(const std::string& path, const std::string& bytes);
+// The same for a file of secrets: readable and writable by the player alone (mode 0600).
+bool ReplacePrivate(const std::string& path, const std::string& bytes);
 
 }  // namespace store

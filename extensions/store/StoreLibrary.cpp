@@ -1,12 +1,17 @@
-// The platform store as a native extension of the game's own: statistics, achievements, one
-// local leaderboard and the list of sent screenshots, each kept in a file of the save area's
-// "store/" folder. Requests answer on the next steam_update, as asynchronous platform-service
-// maps, the way an online store would. A store file that does not parse is left untouched and
-// the store stays not ready, so nothing is ever written over it.
+// The platform store as a native extension of the game's own: statistics, achievements, the
+// leaderboard and the list of sent screenshots, each kept in a file of the save area's "store/"
+// folder. The leaderboard is a local file unless a leaderboard_url is set (the options file's
+// key, or kvrun's -leaderboard), when it is the online service (OnlineBoard). Requests answer on
+// a later steam_update, as asynchronous platform-service maps, the way an online store would. A
+// store file that does not parse is left untouched and the store stays not ready, so nothing is
+// ever written over it.
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "extensions/store/OnlineBoard.h"
+#include "extensions/store/StoreAnswer.h"
 #include "extensions/store/StoreFiles.h"
 #include "extensions/store/StoreRecords.h"
 #include "runtime/Files/Extension/KVExtensionAbi.h"
@@ -17,13 +22,13 @@ constexpr int32_t kPlatformServiceEvent = 69;
 constexpr const char* kProgressFile = "store/stats.txt";
 constexpr const char* kBoardFile = "store/board.txt";
 constexpr const char* kScreenshotFile = "store/screenshots.txt";
+constexpr const char* kAccountFile = "store/account.txt";
+constexpr const char* kUnsentFile = "store/unsent.txt";
+constexpr const char* kOptionsFile = "options.ini";
 constexpr const char* kExtension = "Store";
 constexpr const char* kDefaultPlayer = "Player";
 
-struct Answer {
-  std::vector<std::pair<std::string, std::string>> texts;
-  std::vector<std::pair<std::string, double>> numbers;
-};
+using store::Answer;
 
 struct State {
   KVRunnerInterface runner{};
@@ -35,6 +40,8 @@ struct State {
   store::Progress progress;
   store::Board board;
   std::vector<Answer> pending;
+  std::unique_ptr<store::OnlineBoard> online;  // with a leaderboard_url
+  std::string note;  // the leaderboard page's line, as store_board_note last gave it
 };
 State g;
 
@@ -44,6 +51,31 @@ template <typename Parse>
 bool LoadFile(const char* name, Parse&& parse) {
   const auto bytes = store::ReadWhole(Path(name));
   return !bytes || parse(*bytes);
+}
+
+std::string Option(const char* name) {
+  const char* value = g.runner.ExtensionOptionString != nullptr ? g.runner.ExtensionOptionString(kExtension, name) : nullptr;
+  return value != nullptr ? value : "";
+}
+
+// The online board when a service is named: kvrun's -leaderboard over the options file's key.
+void StartOnline() {
+  const auto options = store::ReadWhole(Path(kOptionsFile));
+  auto keys = options ? store::OptionsSection(*options) : std::map<std::string, std::string>();
+  std::string url = Option("leaderboard_url");
+  if (url.empty()) url = keys["leaderboard_url"];
+  if (url.empty()) return;
+  std::string name = keys["leaderboard_name"];
+  if (name.empty()) name = Option("player_name");
+  g.online = std::make_unique<store::OnlineBoard>(store::OnlineSettings{
+      .url = url,
+      .name = name,
+      .friends = keys["leaderboard_friends"],
+      .accountFile = Path(kAccountFile),
+      .unsentFile = Path(kUnsentFile),
+      .say = [](const std::string& line) {
+        if (g.runner.OutputConsolePrint != nullptr) g.runner.OutputConsolePrint("%s\n", line.c_str());
+      }});
 }
 
 void Load() {
@@ -61,6 +93,7 @@ void Load() {
         return parsed.has_value();
       });
   g.damaged = !whole;
+  StartOnline();
   if (g.damaged && g.runner.OutputConsolePrint != nullptr) {
     g.runner.OutputConsolePrint("Store: a file in the save area's \"store/\" folder is damaged; it is kept as it "
                                 "is and the store stays offline\n");
@@ -95,11 +128,14 @@ void Post(const Answer& answer) {
 double Download(const char* board, int64_t first, int64_t last) {
   if (!g.ready) return -1;
   const double id = NextId();
-  Answer answer;
-  answer.texts = {{"event_type", "leaderboard_download"}, {"lb_name", board != nullptr ? board : ""},
-                  {"entries", store::EntriesJson(g.board, first, last)}};
-  answer.numbers = {{"id", id}};
-  g.pending.push_back(std::move(answer));
+  g.pending.push_back(store::DownloadAnswer(id, board != nullptr ? board : "", store::EntriesJson(g.board, first, last)));
+  return id;
+}
+
+double DownloadOnline(const char* board, store::OnlineBoard::Rows rows, int64_t a, int64_t b) {
+  if (!g.ready) return -1;
+  const double id = NextId();
+  g.online->Download(id, board != nullptr ? board : "", rows, a, b);
   return id;
 }
 
@@ -126,6 +162,7 @@ double store_init() {
 }
 double store_final() {
   g.pending.clear();
+  g.online.reset();
   g.ready = false;
   g.loaded = false;
   return 0;
@@ -140,6 +177,9 @@ double steam_update() {
   g.ready = !g.damaged;
   std::vector<Answer> due;
   due.swap(g.pending);
+  if (g.online && g.ready) {
+    for (Answer& answer : g.online->Pump()) due.push_back(std::move(answer));
+  }
   for (const Answer& answer : due) Post(answer);
   return 0;
 }
@@ -172,23 +212,32 @@ double steam_upload_score(const char* board, double score) {
   if (!g.ready) return -1;
   const double id = NextId();
   const bool valid = std::isfinite(score) && score >= 0;
+  if (g.online) {
+    if (valid) {
+      g.online->Upload(id, Text(board), store::WholeOf(score));
+    } else {
+      g.pending.push_back(store::UploadAnswer(id, Text(board), false, false, 0));
+    }
+    return id;
+  }
   const bool updated = valid && store::PostScore(g.board, PlayerName(), store::WholeOf(score));
   const bool success = valid && (!updated || SaveBoard());
-  Answer answer;
-  answer.texts = {{"event_type", "leaderboard_upload"}, {"lb_name", Text(board)}};
-  answer.numbers = {{"post_id", id}, {"success", success ? 1 : 0}, {"updated", updated ? 1 : 0},
-                    {"score", valid ? score : 0}};
-  g.pending.push_back(std::move(answer));
+  g.pending.push_back(store::UploadAnswer(id, Text(board), success, updated, valid ? score : 0));
   return id;
 }
 
 double steam_download_scores(const char* board, double first, double last) {
+  if (g.online) return DownloadOnline(board, store::OnlineBoard::Rows::kRange, store::WholeOf(first), store::WholeOf(last));
   return Download(board, store::WholeOf(first), store::WholeOf(last));
 }
 
 // Rows around the player: the range is taken toward zero (-3.5 to 3.5 is three either side);
 // nothing when the player has no row.
 double steam_download_scores_around_user(const char* board, double before, double after) {
+  if (g.online) {
+    return DownloadOnline(board, store::OnlineBoard::Rows::kAround, -store::WholeOf(std::trunc(before)),
+                          store::WholeOf(std::trunc(after)));
+  }
   const int64_t rank = store::RankOf(g.board, PlayerName());
   if (rank == 0) return Download(board, 1, 0);
   // Summed as reals: a huge range cannot overflow the rank.
@@ -196,9 +245,22 @@ double steam_download_scores_around_user(const char* board, double before, doubl
   return Download(board, store::WholeOf(at + std::trunc(before)), store::WholeOf(at + std::trunc(after)));
 }
 
-// No friends here: the board of friends is the player's own row.
+// The local board has no friends: its board of friends is the player's own row.
 double steam_download_friends_scores(const char* board) {
+  if (g.online) return DownloadOnline(board, store::OnlineBoard::Rows::kFriends, 0, 0);
   return steam_download_scores_around_user(board, 0, 0);
+}
+
+// The line the leaderboard page shows under the board: that the online board is offline, else
+// the player's friend code once the service has given one; nothing for the local board.
+const char* store_board_note() {
+  g.note.clear();
+  if (g.online && g.online->Offline()) {
+    g.note = "Leaderboard offline: scores are sent later";
+  } else if (g.online && !g.online->FriendCode().empty()) {
+    g.note = "Your friend code: " + g.online->FriendCode();
+  }
+  return g.note.c_str();
 }
 
 double steam_is_screenshot_requested() {

@@ -1,5 +1,7 @@
 #include "extensions/store/StoreRecords.h"
 
+#include "extensions/store/BoardAnswers.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -36,23 +38,6 @@ void Sort(Board& board) {
   std::stable_sort(board.begin(), board.end(), [](const Row& a, const Row& b) {
     return a.score != b.score ? a.score > b.score : a.name < b.name;
   });
-}
-
-void JsonText(std::string& out, const std::string& text) {
-  out += '"';
-  for (const unsigned char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-      out += escaped;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  out += '"';
 }
 
 }  // namespace
@@ -134,6 +119,28 @@ std::optional<Board> ParseBoard(const std::string& text) {
   return board;
 }
 
+std::map<std::string, std::string> OptionsSection(const std::string& text) {
+  std::map<std::string, std::string> keys;
+  bool inSection = false;
+  EachLine(text, [&](std::string_view line) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.remove_suffix(1);
+    while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+    if (line.starts_with("[")) {
+      inSection = line == "[options]";
+      return true;
+    }
+    const size_t equals = line.find('=');
+    if (!inSection || equals == std::string_view::npos) return true;
+    std::string_view key = line.substr(0, equals), value = line.substr(equals + 1);
+    while (!key.empty() && key.back() == ' ') key.remove_suffix(1);
+    while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+    keys[std::string(key)] = std::string(value);
+    return true;
+  });
+  return keys;
+}
+
 bool PostScore(Board& board, const std::string& player, int64_t score) {
   const auto own = std::find_if(board.begin(), board.end(), [&](const Row& r) { return r.name == player; });
   if (own != board.end() && own->score >= score) return false;
@@ -154,18 +161,14 @@ int32_t RankOf(const Board& board, const std::string& player) {
 }
 
 std::string EntriesJson(const Board& board, int64_t first, int64_t last) {
-  std::string out = "{\"entries\":[";
+  std::vector<Entry> entries;
   first = std::max<int64_t>(first, 1);
   last = std::min<int64_t>(last, static_cast<int64_t>(board.size()));
   for (int64_t rank = first; rank <= last; ++rank) {
     const Row& row = board[static_cast<size_t>(rank - 1)];
-    if (rank != first) out += ',';
-    out += "{\"name\":";
-    JsonText(out, row.name);
-    out += ",\"rank\":" + std::to_string(rank) + ",\"score\":" + std::to_string(row.score) + "}";
+    entries.push_back({row.name, rank, row.score});
   }
-  out += "]}";
-  return out;
+  return EntriesText(entries);
 }
 
 }  // namespace store

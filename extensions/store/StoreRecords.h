@@ -39,6 +39,9 @@ std::optional<Progress> ParseProgress(const std::string& text);
 std::string BoardText(const Board& board);
 std::optional<Board> ParseBoard(const std::string& text);
 
+// The keys of the section "options" of an "options.ini" text, values without their quotes.
+std::map<std::string, std::string> OptionsSection(const std::string& text);
+
 // Puts the score on the player's row when it beats the row (or there is none); true when the
 // row changed. The board stays in rank order.
 bool PostScore(Board& board, const std::string& player, int64_t score);

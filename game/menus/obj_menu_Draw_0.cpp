@@ -2,6 +2,7 @@
 // challenge statistics) and of the challenge page (its header, the description of the character
 // under the pointer), sliding in and out with the slide between the two pages.
 #include "game/menus/Menus.h"
+#include "game/save/Store.h"
 #include "game/setup/AssetIndices.h"
 #include "game/ui/Buttons.h"
 #include "runtime/Files/Code/KSLGraphics.h"
@@ -117,6 +118,12 @@ void DrawBoardPanel(ksl::Context& ksl, const Slide& slide) {
   Colour(ksl, kBlack);
   ksl.Call(ksl_Script_draw_leaderboard_row, 0, x + Value(17), y + Value(51));
   for (int32_t i = 1; i <= 7; ++i) ksl.Call(ksl_Script_draw_leaderboard_row, i, x + Value(17), y + Value(66 + 16 * i));
+  // The store's line in the free space under the board: the player's friend code for the online
+  // board, or that it is offline; the local board has none.
+  const Value note = save::StoreCall(ksl, "store_board_note");
+  if (*note.Text() != '\0') {
+    ksl.Call(ksl_Script_draw_text_outline, x + Value(4), y + Value(209), kBlack, kWhite, note);
+  }
 }
 
 // The statistics panel drops in after a board switch; its frame count moves the page timer.

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "runtime/Files/Code/VMWatchdog.h"
+#include "runtime/Files/Extension/ExtensionPackages.h"
 #include "runtime/Files/Graphics_API/WinMetro/DebugOverlay.h"
 #include "runtime/Files/Option/Options.h"
 #include "runtime/Files/Runner/DataFileSeams.h"
@@ -242,6 +243,11 @@ void OptDebugServer(OptionParse& p) {
   }
 }
 
+// The online leaderboard's service for this run, over the options file's leaderboard_url.
+void OptLeaderboard(OptionParse& p) {
+  if (const char* arg = TakeArgument(p, "-leaderboard")) Extension_GiveOption("Store", "leaderboard_url", arg);
+}
+
 struct CommandLineOption {
   const char* name;
   void (*apply)(OptionParse& parse);
@@ -288,6 +294,7 @@ constexpr CommandLineOption kOptions[] = {
     {"-testframes", OptTestFrames},
     {"-debugserver", OptDebugServer},
     {"-codewatchdog", OptCodeWatchdog},
+    {"-leaderboard", OptLeaderboard},
 };
 
 void ResetPerParseSettings() {

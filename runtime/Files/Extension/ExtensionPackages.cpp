@@ -265,11 +265,38 @@ void Extension_GetOptions(int32_t package, RValue* result) {
   }
 }
 
+namespace {
+
+// A text option given for this run (kvrun's command line), over the data file's value.
+struct GivenOption {
+  char* package = nullptr;
+  char* option = nullptr;
+  char* value = nullptr;
+};
+GivenOption g_GivenOption;
+
+}  // namespace
+
+void Extension_GiveOption(const char* package, const char* option, const char* value) {
+  KV_FREE(g_GivenOption.package);
+  KV_FREE(g_GivenOption.option);
+  KV_FREE(g_GivenOption.value);
+  g_GivenOption = {KVC_StrDup(package), KVC_StrDup(option), KVC_StrDup(value)};
+}
+
 void Extension_GetOptionValue(int32_t package, const char* option, RValue* result) {
   RValue_InitUndefined(result);
   const CExtensionPackage* found = Extension_PackageAt(package);
   if (found == nullptr) return;
-  if (const CExtensionOption* match = FindOption(found, option)) DecodeOption(match, result);
+  const CExtensionOption* match = FindOption(found, option);
+  if (match == nullptr) return;
+  const GivenOption& given = g_GivenOption;
+  if (given.value != nullptr && match->type == EXTENSION_OPTION_STRING && SameText(found->name, given.package) &&
+      SameText(match->name, given.option)) {
+    RValue_InitString(result, given.value);
+    return;
+  }
+  DecodeOption(match, result);
 }
 
 double Extension_GetOptionValueReal(const char* package, const char* option) {
