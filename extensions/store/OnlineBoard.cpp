@@ -134,6 +134,7 @@ void OnlineBoard::Download(double id, const std::string& board, Rows rows, int64
 }
 
 std::vector<Answer> OnlineBoard::Pump() {
+  if (!began_) Begin();
   for (HttpResult& result : http_.Pump()) {
     const auto at = sent_.find(result.tag);
     if (at == sent_.end()) continue;
@@ -171,6 +172,7 @@ void OnlineBoard::Handle(const Call& call, const HttpResult& result) {
       registering_ = false;
       const auto registration = ok ? ParseRegistration(result.body) : std::nullopt;
       if (!registration) {
+        offline_ = true;
         std::vector<Call> waiting;
         waiting.swap(waiting_);
         for (const Call& c : waiting) Fail(c);
@@ -205,7 +207,8 @@ void OnlineBoard::Handle(const Call& call, const HttpResult& result) {
         std::erase_if(unsent_, [&](const Row& r) { return r.name == key && r.score <= call.score; });
         if (unsent_.size() != before) SaveUnsent();
       }
-      if (upload) offline_ = false;
+      if (ok != upload.has_value()) settings_.say("Store: the leaderboard service's answer is not one it gives");
+      offline_ = !upload && (ok || offline_);
       if (call.kind == Kind::kUpload) {
         answers_.push_back(UploadAnswer(call.id, call.board, upload.has_value(), upload && upload->updated,
                                         double(call.score)));
@@ -214,7 +217,8 @@ void OnlineBoard::Handle(const Call& call, const HttpResult& result) {
     }
     case Kind::kRows: {
       const auto rows = ok ? ParseRows(result.body) : std::nullopt;
-      if (rows) offline_ = false;
+      if (ok != rows.has_value()) settings_.say("Store: the leaderboard service's answer is not one it gives");
+      offline_ = !rows && (ok || offline_);
       answers_.push_back(DownloadAnswer(call.id, call.board, rows ? EntriesText(*rows) : kNoRows));
       return;
     }

@@ -308,6 +308,7 @@ void ResetPerParseSettings() {
   s.inAWindow = false;
   g_WadLaunchSettings.inAWindow = false;
   s.newExecutionPath = true;
+  Extension_GiveOption(nullptr, nullptr, nullptr);
 }
 
 }  // namespace

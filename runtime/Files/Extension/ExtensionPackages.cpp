@@ -281,7 +281,10 @@ void Extension_GiveOption(const char* package, const char* option, const char* v
   KV_FREE(g_GivenOption.package);
   KV_FREE(g_GivenOption.option);
   KV_FREE(g_GivenOption.value);
-  g_GivenOption = {KVC_StrDup(package), KVC_StrDup(option), KVC_StrDup(value)};
+  g_GivenOption = {};
+  if (package != nullptr && option != nullptr && value != nullptr) {
+    g_GivenOption = {KVC_StrDup(package), KVC_StrDup(option), KVC_StrDup(value)};
+  }
 }
 
 void Extension_GetOptionValue(int32_t package, const char* option, RValue* result) {

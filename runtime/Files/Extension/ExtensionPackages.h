@@ -106,7 +106,7 @@ void Extension_GetOptions(int32_t package, RValue* result);
 // The value of the first option of that name; undefined for a bad index or an unknown option.
 void Extension_GetOptionValue(int32_t package, const char* option, RValue* result);
 // A text option's value for this run in place of the data file's (kvrun's -leaderboard gives the
-// store's "leaderboard_url"); one such option is kept, the later giving wins.
+// store's "leaderboard_url"); one such option is kept, the later giving wins; null values clear it.
 void Extension_GiveOption(const char* package, const char* option, const char* value);
 // For native extensions: the option value as a double (0 when missing), or as a memory-manager
 // text the caller frees (null when missing).
