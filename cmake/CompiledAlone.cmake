@@ -191,9 +191,9 @@ set(KV_COMPILED_ALONE
   tests/game/map/MapTilesRunTest.cpp
   tests/game/music/MusicRunTest.cpp
   tests/game/playthrough/LostRunRunTest.cpp
+  tests/game/playthrough/OnlineLeaderboardRunTest.cpp
   tests/game/playthrough/PlayInAWindowTest.cpp
   tests/game/playthrough/SlotFaultsRunTest.cpp
-  tests/game/save/PositionalSaveTest.cpp
   tests/game/scenes/CreditsWindowTest.cpp
   tests/game/scenes/RunEndTest.cpp
   tests/game/scenes/SceneBackdropTest.cpp
@@ -294,6 +294,8 @@ set(KV_SECOND_BATCH
   tests/game/playthrough/LoadRoadRunTest.cpp
   tests/game/playthrough/MapCameraRunTest.cpp
   tests/game/playthrough/PauseRoadRunTest.cpp
+  tests/game/save/OptionsFileTest.cpp
+  tests/game/save/PositionalSaveTest.cpp
   tests/game/save/SaveFlowTest.cpp
   tests/game/save/SlotPreviewTest.cpp
   tests/game/save/StoreRunTest.cpp
@@ -530,6 +532,7 @@ set(KV_CHECKED_BATCHES
   67e6fb4df8a8
   67ea1f8b5218
   6836ba82cadc
+  696fc5f2d1ff
   6aa45e1d9948
   6ae32ac176ff
   6f0206c5fe27
@@ -650,6 +653,7 @@ set(KV_CHECKED_BATCHES
   cc10ec652822
   cc4727002566
   cde036c41d65
+  ce7aee7a2d55
   d01d372b1070
   d13108e85cd3
   d1c4fce26044
@@ -702,7 +706,6 @@ set(KV_CHECKED_BATCHES
   f46c9a560f72
   f480c6f46d18
   f55a4faeda19
-  f5e8c3f9641d
   f6b92bad17cf
   f736b75d40a6
   f78144f3fdd6
