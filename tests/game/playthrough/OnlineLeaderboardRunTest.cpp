@@ -114,7 +114,7 @@ TEST_F(OnlineLeaderboardRun, AChallengeRunsScoreReachesTheServiceAndTheBoardShow
   ASSERT_TRUE(player->Until("the menu's buttons", [&] { return player->Sees(kChallenge); }, 300));
   ASSERT_TRUE(player->Click(kChallenge));
   ASSERT_TRUE(player->Click("Leaderboard"));
-  player->Screen("online leaderboard");
+  player->Screen("online leaderboard", ShowsThat("the service's rows", [&] { return Drawn("Ash"); }));
   ASSERT_TRUE(player->Until("the service's top rows", [&] { return Drawn("Ash") && Drawn("Gale"); }, 300));
   ASSERT_TRUE(player->Until("the player's own row", [&] { return Drawn("You"); }, 300));
   ASSERT_TRUE(player->Until("the page at rest", [&] { return PageAtRest(); }, 120));
