@@ -93,7 +93,8 @@ void CheckFigures(const GameRun& run, const std::vector<RecordedDraw>& draws, co
     bool drawn = false;
     for (const RecordedDraw& d : draws) {
       if (d.record.sprite < 0) continue;
-      const std::string_view drawnName = CallBuiltin("sprite_get_name", {d.record.sprite}).Text();
+      const ksl::Value spriteName = CallBuiltin("sprite_get_name", {d.record.sprite});  // holds the text read
+      const std::string_view drawnName = spriteName.Text();
       drawn = drawnName.starts_with(own) || (greed && drawnName.starts_with("spr_necromancer_"));
       if (drawn) break;
     }
