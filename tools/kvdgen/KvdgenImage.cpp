@@ -9,10 +9,10 @@
 namespace kvdgen {
 namespace {
 
-// A figure or portrait strip whose label lists characters ("fleet slade artemis hamir") shows one a
-// frame.
+// A portrait strip whose label lists characters ("fleet slade artemis hamir") shows one a frame (a
+// figure's label is "<who> <motion>").
 Picture FrameFigure(const SpriteSlot& slot, Picture p, FrameAt f) {
-  if (slot.label.find(' ') == std::string::npos) return p;
+  if (p.family != Family::Portrait || slot.label.find(' ') == std::string::npos) return p;
   size_t start = 0;
   for (int32_t i = 0; i < f.index && start != std::string::npos; ++i) {
     start = slot.label.find(' ', start);

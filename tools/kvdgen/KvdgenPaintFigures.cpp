@@ -23,7 +23,56 @@ Colour FigureColour(const std::string& who, bool* hero) {
   return b.main;
 }
 
+namespace {
+
+// Kohler's overlays, drawn in his figure's frame round his body: a dark red aura behind him, embers
+// rising round him, dust at his feet, his cape's tail fluttering behind his back. True when the
+// motion is one of them.
+bool KohlerOverlay(Canvas& c, const std::string& motion, FrameAt f) {
+  const float w = float(c.Width()), unit = float(c.Height()) / 64.0f, feet = float(c.Height()) - 10 * unit;
+  const float cx = w / 2, t = float(f.index) / float(std::max(1, f.count));
+  if (motion == "aura") {
+    // A ring of dark red light round him, breathing in and out.
+    const float pulse = 0.5f + 0.5f * std::sin(2 * kPi * t), cy = feet - 24 * unit;
+    const float rx = (18 + 2 * pulse) * unit, ry = (29 + 2 * pulse) * unit;
+    for (int32_t y = 0; y < c.Height(); ++y) {
+      for (int32_t x = 0; x < c.Width(); ++x) {
+        const float u = (float(x) + 0.5f - cx) / rx, v = (float(y) + 0.5f - cy) / ry, d = u * u + v * v;
+        if (d <= 1.0f && d >= 0.7f) c.Put(x, y, d > 0.85f ? Colour{90, 16, 24} : Colour{150, 30, 36}, uint8_t(d > 0.85f ? 160 : 110));
+      }
+    }
+    return true;
+  }
+  if (motion == "embers") {
+    for (int32_t k = 0; k < 6; ++k) {
+      const float phase = std::fmod(t + float(k) / 6, 1.0f);
+      const float x = cx + std::sin(float(k) * 2.3f + phase * 3) * 15 * unit, y = feet - phase * 46 * unit;
+      c.Disc(x, y, std::max(0.8f, 1.3f * unit * (1 - phase)), {255, 150, 40});
+    }
+    return true;
+  }
+  if (motion == "dust") {
+    for (int32_t k = 0; k < 3; ++k) {
+      const float grow = std::fmod(t + float(k) / 3, 1.0f);
+      c.Ellipse(cx + (float(k) - 1) * 9 * unit, feet - 1 - grow * 3 * unit, (3 + 4 * grow) * unit, (1.5f + 1.5f * grow) * unit, 0, {150, 140, 130});
+    }
+    return true;
+  }
+  if (motion == "cape") {  // facing left, his back is to the right
+    const float sway = 2.5f * std::sin(2 * kPi * t) * unit;
+    for (int32_t k = 0; k < 3; ++k) {
+      const float x = cx + (7 + float(k) * 2.5f) * unit + sway * float(k + 1) / 3, y = feet - (16 - float(k) * 4) * unit;
+      c.Line(cx + 6 * unit, feet - 20 * unit, x, y, 2.5f * unit, k % 2 == 0 ? Colour{170, 40, 35} : Colour{130, 28, 26});
+    }
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void PaintFigure(Canvas& c, const Picture& pic, FrameAt f) {
+  if (pic.subject == "kohler" && KohlerOverlay(c, pic.motion, f)) return;
   // A "<who>_chibi" figure is the map's small one in a battle's pose.
   std::string who = pic.subject;
   const bool small = who.size() > 6 && who.compare(who.size() - 6, 6, "_chibi") == 0;

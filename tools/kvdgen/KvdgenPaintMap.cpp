@@ -117,6 +117,23 @@ void PaintStructure(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt
   const Colour stone = ZoneColour(zone);
   if (what == "chest" || what == "open chest") return Chest(c, cx, cy + 2, s * 0.8f, what == "open chest", glint);
   if (what == "stairs") return Stairs(c, w, h, Mix(stone, {255, 255, 255}, 0.2f));
+  if (what == "cart") {  // the mine cart the hero rides against Kohler: a planked box on two turning wheels
+    const float wy = float(h) - s * 0.35f - 1;
+    c.Fill(2, 1, w - 4, int32_t(wy) - 1, kInk);
+    c.Fill(3, 2, w - 6, int32_t(wy) - 3, kWood);
+    for (int32_t y = 2 + std::max(2, h / 6); y < int32_t(wy) - 1; y += std::max(2, h / 6)) c.Fill(3, y, w - 6, 1, Mix(kWood, kInk, 0.5f));
+    c.Fill(2, 1, w - 4, 2, {120, 120, 130});  // the iron rim
+    for (const float wx : {float(w) * 0.25f, float(w) * 0.75f}) {
+      c.Disc(wx, wy, s * 0.35f + 1, kInk);
+      c.Disc(wx, wy, s * 0.35f, {90, 90, 100});
+      const float a = float(f.index) * kPi / 4;  // the spokes turn a quarter of their gap a frame
+      for (int32_t k = 0; k < 2; ++k) {
+        const float t = a + float(k) * kPi / 2;
+        c.Line(wx - std::cos(t) * s * 0.3f, wy - std::sin(t) * s * 0.3f, wx + std::cos(t) * s * 0.3f, wy + std::sin(t) * s * 0.3f, 1, kInk);
+      }
+    }
+    return;
+  }
   if (what == "elevator") {
     c.Fill(2, 1, w - 4, h - 2, kInk);
     c.Fill(4, 3, w - 8, h - 5, {90, 96, 110});
