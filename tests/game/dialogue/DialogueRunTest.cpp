@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -194,6 +195,52 @@ TEST_F(DialogueBoxRun, KohlersTalkIsReadBySpaceWithNoLinePassedOverAndItsEndArms
   }
   EXPECT_GT(alarm, 0) << "the talk's end arms the battle's alarm 0";
   EXPECT_LE(alarm, 30);
+}
+
+// The chapter-3 boss talks (35 for class 2, 38 for class 1, 41 for class 3), read by Space from
+// their first line to their last: the hero of the class speaks under the hero's plate, the foe
+// under the plate of the one the fight that follows is against.
+TEST_F(DialogueBoxRun, EachChapterThreeBossTalkShowsItsHeroAndTheFleetsShadowUnderTheirPlates) {
+  const struct {
+    int32_t conversation, heroClass;
+    const char *id, *hero;
+  } kTalks[] = {{35, 2, "slade", "Slade"}, {38, 1, "hamir", "Hamir"}, {41, 3, "artemis", "Artemis"}};
+  StartChestChallenge();
+  run->Frames(2);
+  run->EnterRoom(kRoomBattle);
+  run->Frames(kTipFrames + 30);
+  const std::string foe = Call("gtxt", {889}).Text();
+  const std::filesystem::path dir = test_folder::Fresh("kv_boss_talks");
+  for (const auto& t : kTalks) {
+    run->SetGlobal("g_character_class", t.heroClass);
+    game_test::CallBuiltin("array_set", {run->Global("g_character_name"), 0, t.id});
+    game_test::CallBuiltin("array_set", {run->Global("g_character_name"), 1, "fleet"});  // the fight to come
+    const Value box = Open(t.conversation);
+    ASSERT_TRUE(Exists(box));
+    std::set<std::string> plates;
+    std::set<int32_t> kept;
+    for (int32_t round = 0; round < 3000 && Exists(box) && !Field(box, "deleting").Truth(); ++round) {
+      run->Frames(1);
+      const int32_t line = Line(box);
+      if (Field(box, "time").Real() < 1 - 1e-5 || line < 0) continue;
+      for (const game_test::RecordedDraw& d : run->DrawsOfFrame(run->FrameCount())) {
+        if (d.text == t.hero || d.text == foe) plates.insert(d.text);
+      }
+      if (round % 150 == 149) {  // each line typed out whole before the press
+        if (!kept.count(line) && (line == 0 || line == 1)) {
+          kept.insert(line);
+          const std::string name = "boss_talk_" + std::to_string(t.conversation) + "_line_" + std::to_string(line) + ".png";
+          ASSERT_TRUE(run->WriteFramePng((dir / name).string()));
+          if (const char* screens = std::getenv("KV_SCREENS")) std::filesystem::copy_file(dir / name, std::filesystem::path(screens) / name, std::filesystem::copy_options::overwrite_existing);
+        }
+        Press();
+      }
+    }
+    EXPECT_TRUE(plates.count(t.hero)) << "conversation " << t.conversation << ": no plate of " << t.hero;
+    EXPECT_TRUE(plates.count(foe)) << "conversation " << t.conversation << ": no plate of " << foe;
+    run->Frames(30);
+  }
+  if (!HasFailure()) std::filesystem::remove_all(dir);
 }
 
 // The frame's texts and panels as the text check reads them (drawn on the screen).

@@ -5,13 +5,19 @@
 // each kind of the layout legend is placed somewhere, but the few left out below. All the builds
 // share one program; a floor built again after the others is the floor it was.
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
+#include <string>
 
 #include "runtime/Files/Code/GCObjectSeam.h"
 #include "runtime/Files/Room/Room.h"
 #include "runtime/Files/Room/Room_Main.h"
 #include "tests/game/map/FloorBuildSupport.h"
+#include "tests/support/TestPaths.h"
 
 namespace floor_test {
 namespace {
@@ -19,18 +25,76 @@ namespace {
 constexpr int32_t kStructure = 54;
 constexpr int32_t kHeroSpot = 33, kStairs = 32, kBoss = 34, kHeroStart = 31;
 
-// A quest as the story sends the hero into it: its hero, zone, the story's progress there and
-// its floor count.
+// A quest as the story sends the hero into it, in the campaign's order: its hero, zone, the
+// story's progress there and its floor count. Quest 1 ends in the quest room that stands in for
+// its first floor's stairs; the quest boards of chapters 2 and 3 offer quests 3 to 8, and the
+// story then goes on with quest 10 (no board offers quest 9).
 struct Quest {
   int32_t quest, hero, zone;
   double progression;
   int32_t floors;
 };
 constexpr Quest kQuests[] = {
-    {1, 0, 0, 0, 3},     {2, 0, 0, 8, 3},     {3, 2, 1, 1000, 3},  {4, 1, 3, 1000, 3},
+    {1, 0, 0, 0, 1},     {2, 0, 0, 8, 3},     {3, 2, 1, 1000, 3},  {4, 1, 3, 1000, 3},
     {5, 3, 2, 1000, 3},  {6, 2, 3, 20000, 4}, {7, 1, 2, 20000, 4}, {8, 3, 1, 20000, 4},
-    {9, 2, 3, 20000, 4}, {10, 0, 4, 30001, 4}, {11, 0, 0, 30004, 5}, {12, 0, 5, 30009, 4},
+    {10, 0, 4, 30001, 4}, {11, 0, 0, 30004, 5}, {12, 0, 5, 30009, 4},
 };
+constexpr int32_t kJournalPages = 29;
+
+bool Reached(int32_t quest, int32_t floor) {
+  for (const Quest& q : kQuests) {
+    if (q.quest == quest) return floor >= 1 && floor <= q.floors;
+  }
+  return false;
+}
+
+// A shipped layout file: its quest and floor by its name, its first journal number and how many
+// journal cells its cells section holds.
+struct LayoutFile {
+  int32_t quest = 0, floor = 0, firstPage = 0, pages = 0;
+};
+std::map<std::string, LayoutFile> ShippedLayouts() {
+  std::map<std::string, LayoutFile> files;
+  for (const auto& entry : std::filesystem::directory_iterator(test_paths::Source("data/layouts"))) {
+    const std::string name = entry.path().filename().string();
+    LayoutFile f;
+    char tail = 0;
+    if (std::sscanf(name.c_str(), "Q%dF%d.tx%c", &f.quest, &f.floor, &tail) != 3 || tail != 't') continue;
+    std::ifstream in(entry.path());
+    std::string line;
+    std::getline(in, line);
+    f.firstPage = std::atoi(line.c_str());
+    while (std::getline(in, line) && line.find('#') == std::string::npos) {
+      f.pages += int32_t(std::count(line.begin(), line.end(), 'J'));
+    }
+    files[name] = f;
+  }
+  return files;
+}
+
+// Every layout is a floor the campaign reaches, and the journal's pages lie on those floors one
+// each, numbered in the order a campaign meets them: a page on a floor no quest reaches could
+// never be read, and the journal never be whole.
+TEST(CampaignLayouts, EveryLayoutIsAFloorOfTheCampaignWithTheJournalInItsOrder) {
+  const std::map<std::string, LayoutFile> files = ShippedLayouts();
+  ASSERT_FALSE(files.empty());
+  for (const auto& [name, f] : files) {
+    EXPECT_TRUE(Reached(f.quest, f.floor)) << name << " is a floor no quest reaches"
+                                           << (f.pages > 0 ? ", with a journal page on it" : "");
+  }
+  int32_t next = 0;
+  for (const Quest& q : kQuests) {
+    for (int32_t floor = 1; floor <= q.floors; ++floor) {
+      const std::string name = "Q" + std::to_string(q.quest) + "F" + std::to_string(floor) + ".txt";
+      const auto f = files.find(name);
+      ASSERT_NE(f, files.end()) << "no layout for " << name;
+      if (f->second.pages == 0) continue;
+      EXPECT_EQ(f->second.firstPage, next) << name << ": its journal pages out of the campaign's order";
+      next = f->second.firstPage + f->second.pages;
+    }
+  }
+  EXPECT_EQ(next, kJournalPages) << "the campaign's floors hold journal pages 0 to " << next - 1;
+}
 constexpr uint32_t kSeeds[] = {11, 22, 33, 44, 55, 66, 77, 88};
 
 class CampaignFloors : public FloorBuild {
@@ -181,14 +245,14 @@ TEST_F(CampaignFloors, EveryLayoutBuildsWholeOnEverySeedWithItsStructuresInTheir
     }
   }
   CheckBuiltAgain(firstFloors);
-  EXPECT_EQ(built, 44 * int32_t(std::size(kSeeds)));
-  // The legend's kinds, but the quest board (5), which would change the quest under the floor, and
-  // the shortcut (11) to a floor that is a multiple of 3, a depth of a challenge run.
-  for (int32_t kind : {0, 1, 2, 3, 4, 6, 7, 8, 9, 10, 12, 13, 14, 15, 16, 18, 19, 20, 21, 22, 23, 24, 25, 27, 28, 29,
-                       30, 32, 34, 35, 36}) {
+  EXPECT_EQ(built, int32_t(ShippedLayouts().size() * std::size(kSeeds))) << "every shipped layout, on every seed";
+  // The legend's kinds, but the shortcut (11) to a floor that is a multiple of 3, a depth of a
+  // challenge run. Building 5 on the map is the trader of item 79 (the quest board is the town's).
+  for (int32_t kind : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13, 14, 15, 16, 18, 19, 20, 21, 22, 23, 24, 25, 27, 28,
+                       29, 30, 32, 34, 35, 36}) {
     EXPECT_TRUE(kinds.count(kind)) << "no campaign floor places kind " << kind;
   }
-  for (int32_t kind : {5, 11}) EXPECT_FALSE(kinds.count(kind)) << kind;
+  EXPECT_FALSE(kinds.count(11));
 }
 
 // Floor after floor in one program, the collector's own per-frame work keeps the live objects
@@ -197,7 +261,7 @@ TEST_F(CampaignFloors, FloorAfterFloorTheCollectorKeepsTheLiveObjectsLevel) {
   std::vector<int32_t> live;
   for (int32_t build = 0; build < 9; ++build) {
     Cells laid;
-    ASSERT_TRUE(BuildFloor(kQuests[0], 1 + build % 3, kSeeds[build % 2], &laid, false)) << build;
+    ASSERT_TRUE(BuildFloor(kQuests[1], 1 + build % 3, kSeeds[build % 2], &laid, false)) << build;
     run->Frames(5);
     live.push_back(GC_LiveObjectCount());
   }

@@ -7,6 +7,7 @@
 // After the first quest the shop's lesson ends with a buy, and the town leads on to the next quest's board.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -53,7 +54,7 @@ double ChangedShare(const Frame& before, const Frame& after, int32_t left, int32
 class TownScreenRun : public ::testing::Test {
  protected:
   // The set-up: the main menu's new game in the menu room, at the story step given.
-  void StartAt(double progression) {
+  void StartAt(double progression, const std::vector<double>& stages = {}) {
     if (!game_test::DefaultDataFileExists()) GTEST_SKIP() << game_test::DefaultDataFile() << " is not built";
     dir = test_folder::Fresh("kv_town_screen");
     run = std::make_unique<game_test::GameRun>();
@@ -63,6 +64,7 @@ class TownScreenRun : public ::testing::Test {
     run->EnterRoom(1);
     Call("game_start", {true});
     run->SetGlobal("g_quest_progression", progression);
+    if (stages.size() == 3) run->SetGlobal("g_quest_intro", Array({stages[0], stages[1], stages[2]}));
     run->SetGlobal("g_gold", 500);
     run->Frames(1);
     ASSERT_EQ(run->Room(), kRoomTown);
@@ -132,6 +134,7 @@ class TownScreenRun : public ::testing::Test {
   Frame KeepFrame(const char* name) const {
     Frame frame;
     EXPECT_TRUE(run->WriteFramePng((dir / name).string())) << name;
+    if (const char* screens = std::getenv("KV_SCREENS")) run->WriteFramePng((fs::path(screens) / name).string());
     frame.rgba = test_png::Read(dir / name, &frame.width, &frame.height);
     return frame;
   }
@@ -415,6 +418,49 @@ void ShopsLesson::PlayToTheBoard() {
   EXPECT_TRUE(Shows(*run, kBtnStart)) << "the quest board offers the start";
   const Frame board = KeepFrame("board.png");
   EXPECT_GT(ChangedShare(town, board, 150, 40, 330, 120), 0.3) << "the board shows over the town";
+}
+
+// After the first, second and third quest of chapter 2 the one house the town lets the hero
+// into is the smithy, then the bank, then the witch's hut: clicked, each opens its window and its
+// keeper's introduction, read by Space; the keeper speaks under their own name plate in their
+// own house's window.
+TEST_F(TownScreenRun, EachKeeperIntroducesTheirHouseInItsOwnWindow) {
+  const struct {
+    const char* house;
+    std::vector<double> stages;  // of the chapter's three quests: 4 done, 5 done and handed in
+    double progression;
+    int32_t building, conversation, keeperName;
+  } kKeepers[] = {
+      {"smithy", {4, 0, 0}, 1004, kSmith, 27, 890},
+      {"bank", {5, 4, 0}, 1045, kBank, 28, 891},
+      {"witch", {5, 5, 4}, 1455, kWitch, 29, 892},
+  };
+  for (const auto& k : kKeepers) {
+    SCOPED_TRACE(k.house);
+    run.reset();  // one game at a time: each house from a start of its own
+    StartAt(k.progression, k.stages);
+    ASSERT_FALSE(HasFatalFailure());
+    ClickBuilding(k.building);
+    EXPECT_EQ(run->Global("g_town_window").Real(), k.building);
+    const std::string keeper = game_test::CallScript(game_test::ScriptNamed("gtxt"), {k.keeperName}, nullptr).Text();
+    bool spoke = false;
+    for (int32_t frame = 0; frame < 2400 && !spoke; ++frame) {
+      const std::vector<CInstance*> boxes = run->Instances(kObjDialog);
+      if (boxes.empty()) {
+        run->Frames(1);
+        continue;
+      }
+      ASSERT_EQ(run->Variable(boxes.front(), "type").Real(), k.conversation);
+      for (const game_test::RecordedDraw& d : run->DrawsOfFrame(run->FrameCount())) spoke = spoke || d.text == keeper;
+      if (spoke) break;
+      run->KeyPress(' ');
+      run->Frames(20);
+    }
+    EXPECT_TRUE(spoke) << "the keeper's plate \"" << keeper << "\" never shown";
+    run->Frames(150);  // the line typed out
+    KeepFrame((std::string("keeper_") + k.house + ".png").c_str());
+    EXPECT_EQ(run->Global("g_town_window").Real(), k.building) << "in the keeper's own window";
+  }
 }
 
 }  // namespace
