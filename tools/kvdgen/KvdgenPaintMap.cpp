@@ -369,9 +369,33 @@ void PaintMapPiece(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt 
   }
 }
 
+namespace {
+
+// A scene's prop (labelled "<zone> scene"): frame k is prop k standing on the battle's ground at
+// its own place in the scene, clear of the two combatants' places, the rest of the frame clear.
+void PaintSceneProp(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt f) {
+  constexpr int32_t kSize = 24, kGround = 190;  // the battle draws the scene 20 px low
+  constexpr int32_t kLefts[] = {72, 124, 334, 98, 350, 52, 140, 86};
+  Image prop{kSize, kSize, std::vector<uint8_t>(size_t(kSize) * kSize * 4, 0)};
+  Canvas small(prop, 0, kSize, kSize);
+  SpriteSlot alone = slot;
+  alone.label.clear();
+  PaintProp(small, p, alone, f);
+  const int32_t left = kLefts[size_t(f.index) % std::size(kLefts)], top = std::min(kGround, c.Height()) - kSize;
+  for (int32_t y = 0; y < kSize; ++y) {
+    for (int32_t x = 0; x < kSize; ++x) {
+      const uint8_t* px = &prop.rgba[(size_t(y) * kSize + x) * 4];
+      if (px[3] != 0) c.Put(left + x, top + y, {px[0], px[1], px[2]}, px[3]);
+    }
+  }
+}
+
+}  // namespace
+
 // Frame k is decoration k: a rock, a bush, a mushroom, a crate, bones, a crystal, in turn, in the
 // colours of the zone the record's label or value names.
 void PaintProp(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt f) {
+  if (slot.label.find("scene") != std::string::npos) return PaintSceneProp(c, p, slot, f);
   const int32_t w = c.Width(), h = c.Height();
   const float cx = float(w) / 2, s = float(std::min(w, h)) / 2 - 1;
   const float ground = float(h) - 2;

@@ -282,15 +282,17 @@ namespace kvdgen {
 
 // The dice tray's shadow, drawn every frame of a battle: frame 0 shows nothing (no dice yet);
 // frames 1 to 12 grow it in as the tray's dice come (the roll's clock stops at 12); the later
-// frames shrink it away as they go, the clock wrapping to the empty frame 0 at their end.
+// frames shrink it away as they go, the clock wrapping to the empty frame 0 at their end. The
+// frame's top rows stay clear: the stat table's last row stands over them, above the dice.
 void PaintTrayShadow(Canvas& c, FrameAt f) {
   constexpr int32_t kComeFrames = 12;
+  constexpr int32_t kUnderTheTable = 15;  // the table ends 15 rows below the frame's top
   if (f.index == 0) return;
   const float shown = f.index <= kComeFrames ? float(f.index) / kComeFrames
                                              : 1.0f - float(f.index - kComeFrames) / float(std::max(1, f.count - kComeFrames));
-  const int32_t w = c.Width(), h = c.Height();
+  const int32_t w = c.Width(), h = c.Height() - std::min(kUnderTheTable, c.Height() / 2);
   const int32_t inset = int32_t(std::lround((1.0f - shown) * float(h) / 2.0f));
-  c.RoundBox(inset, inset, w - 2 * inset, h - 2 * inset, 3, {0, 0, 0});
+  c.RoundBox(inset, c.Height() - h + inset, w - 2 * inset, h - 2 * inset, 3, {0, 0, 0});
 }
 
 // A trap of iron jaws on the ground, seen from the front: the back jaw's teeth in the top half

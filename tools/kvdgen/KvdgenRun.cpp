@@ -111,7 +111,11 @@ bool WriteSpriteManifest(const GenerateOptions& o, const std::vector<SpriteSlot>
     json_object_object_add(e, "masks", json_object_new_string(slot.pixelMask ? "separate" : "none"));
     // A backdrop's layers are mostly clear above their ridges and each covers the whole view:
     // stored trimmed to their box of non-clear pixels, they are drawn without the clear rows.
-    if (Classify(slot).family == Family::Backdrop) json_object_object_add(e, "trim", json_object_new_boolean(1));
+    // So are a scene's props, one small prop a frame of the scene's size.
+    const Picture picture = Classify(slot);
+    if (picture.family == Family::Backdrop || (picture.family == Family::Prop && slot.label.find("scene") != std::string::npos)) {
+      json_object_object_add(e, "trim", json_object_new_boolean(1));
+    }
     json_object_array_put_idx(list, size_t(slot.index), e);
   }
   json_object* root = json_object_new_object();
