@@ -98,6 +98,25 @@ class CampaignRoadFloorPause : public CampaignRoad {
     if (!statTooltipSeen) statTooltipSeen = StatTooltipUnderThePointer();
     return CampaignRoad::FightMove();
   }
+  // The stat tooltip's box, from the frame's draws, covers no die place of either side.
+  void ExpectTheTooltipHidesNoDie() const {
+    const int32_t dieShadow = int32_t(game_test::CallBuiltin("asset_get_index", {"spr_die_shadow"}).Real());
+    const game_test::RecordedDraw* box = nullptr;
+    for (const game_test::RecordedDraw& d : player->LastFrameDraws()) {
+      if (std::string(d.record.call) == "draw_tooltip") box = &d;
+    }
+    ASSERT_NE(box, nullptr) << "no tooltip drawn";
+    int32_t places = 0;
+    for (const game_test::RecordedDraw& d : player->LastFrameDraws()) {
+      if (d.record.sprite != dieShadow) continue;
+      ++places;
+      const bool apart = d.record.x + 16 <= box->record.left || d.record.x >= box->record.right ||
+                         d.record.y + 16 <= box->record.top || d.record.y >= box->record.bottom;
+      EXPECT_TRUE(apart) << "the die place at " << d.record.x << ", " << d.record.y << " under the tooltip "
+                         << box->record.left << "-" << box->record.right;
+    }
+    EXPECT_GT(places, 0) << "the fight's die places";
+  }
   bool StatTooltipUnderThePointer() {
     constexpr int32_t kObjBtn = 84, kBtnStatInfo = 117;
     game_test::GameRun& game = *fighter.run;
@@ -117,9 +136,10 @@ class CampaignRoadFloorPause : public CampaignRoad {
       const Picture tooltip = player->Keep("fight_stat_tooltip");
       const ksl::Value camera = game_test::CallBuiltin("view_get_camera", {0});
       const double vy = game.Variable(icon, "y").Real() - game_test::CallBuiltin("camera_get_view_y", {camera}).Real();
-      const double vx = 281 - game_test::CallBuiltin("camera_get_view_x", {camera}).Real();
-      const int32_t motion = Changed(still, before, vx, vy, vx + 150, vy + 40);
-      EXPECT_GT(Changed(before, tooltip, vx, vy, vx + 150, vy + 40), motion + 300) << "the tooltip beside the stat panel";
+      const double vx = 368 - game_test::CallBuiltin("camera_get_view_x", {camera}).Real();
+      const int32_t motion = Changed(still, before, vx, vy, vx + 110, vy + 40);
+      EXPECT_GT(Changed(before, tooltip, vx, vy, vx + 110, vy + 40), motion + 300) << "the tooltip beside the stat rows";
+      ExpectTheTooltipHidesNoDie();
       game.MouseMove(240, 20);
       player->Wait(10);
       return true;
