@@ -75,6 +75,7 @@ constexpr int32_t kPlateSprite = 80;
 constexpr int32_t kWhite = 16777215;
 constexpr int32_t kGreyedHeart = 4210752;
 constexpr int32_t kFullStaminaText = 5567;
+constexpr int32_t kFullLabelX = 219;  // the label's centre: 6 px right of the die nests' edge
 constexpr int32_t kFullStamina = 10;
 
 // The bottom bar's stamina readout and its buff arrow; returns the text origin.
@@ -124,7 +125,8 @@ void FullStaminaLabel(ksl::Context& ksl, const Value& tx, const Value& ty, int32
   ksl.Call(f_draw_set_halign, 1);
   Value lx = tx + Value(73), ly = ty + Value(13);
   if (room == kRoomBattle) {
-    lx = 214;
+    // Over the hero's stamina in the stat table, clear of the hero's speed die left of the table.
+    lx = kFullLabelX;
     ly = Value(85) + g[v_g_stats_section_y].Get();
     if (g[v_draft].Get().Truth()) {
       for (int32_t k = 0; k < kNestStats; ++k) stamina = stamina + Cell(ksl, v_g_stamina, k, kHero);

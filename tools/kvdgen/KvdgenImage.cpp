@@ -44,7 +44,7 @@ void PaintFrame(Canvas& c, const SpriteSlot& slot, const Picture& p, FrameAt f) 
     case Family::Tile: return PaintTiles(c, p, slot, f);
     case Family::House: return PaintHouse(c, slot, f);
     case Family::Backdrop: return PaintBackdrop(c, p, slot, f);
-    case Family::Bands: return PaintBands(c, f);
+    case Family::Bands: return slot.label == "mist" ? PaintMist(c, f) : PaintBands(c, f);
     case Family::Meter: return PaintMeter(c, slot, f);
     case Family::Prompt: return PaintPrompt(c, p, f);
     case Family::Logo: return PaintLogo(c, slot, f);

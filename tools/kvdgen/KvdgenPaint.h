@@ -36,6 +36,7 @@ void PaintSymbol(Canvas& c, const Picture& p, FrameAt f);  // hearts, stamina, s
 void PaintSocket(Canvas& c, const SpriteSlot& slot, FrameAt f);
 void PaintBevel(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt f);  // buttons, panels
 void PaintBands(Canvas& c, FrameAt f);  // side panels over a clear view
+void PaintMist(Canvas& c, FrameAt f);   // a low mist band, drawn row by row across a scene
 void PaintMeter(Canvas& c, const SpriteSlot& slot, FrameAt f);  // level meters: slots, then solid fills
 void PaintMark(Canvas& c, FrameAt f);  // nothing at frame 0, then a chevron growing in
 void PaintTrayShadow(Canvas& c, FrameAt f);  // nothing at frame 0, darkening in, then fading out

@@ -575,6 +575,24 @@ void PaintBands(Canvas& c, FrameAt f) {
   for (int32_t i = 0; i < edge; ++i) c.Frame(x + i, i, w - 2 * i, c.Height() - 2 * i, {127, 160, 215});
 }
 
+// A mist band across the whole frame, faint at its top and bottom rows and thickest in the
+// middle, in wisps that thin and thicken along it; no edge, so rows drawn at shifting places
+// (the game sways each one) read as drifting mist, not a strip. Its columns wrap: the band's
+// two copies side by side join.
+void PaintMist(Canvas& c, FrameAt) {
+  constexpr Colour kMist{196, 188, 214};
+  const int32_t w = c.Width(), h = c.Height();
+  const float pi = 3.14159265f;
+  for (int32_t y = 0; y < h; ++y) {
+    const float across = std::sin(pi * (float(y) + 0.5f) / float(h));  // 0 at the edges, 1 in the middle
+    for (int32_t x = 0; x < w; ++x) {
+      const float wisp = 0.6f + 0.4f * std::sin(2 * pi * (3 * float(x) / float(w) + float(y) / 23.0f));
+      const int32_t alpha = int32_t(std::lround(70.0f * across * across * wisp));
+      if (alpha > 0) c.Put(x, y, kMist, uint8_t(alpha));
+    }
+  }
+}
+
 // With a label "slots", frames 0 and 1 are the meter's slot, lit and dark; every other frame is
 // a solid fill, so that a part cut from it by height reads as a bar of that height.
 void PaintMeter(Canvas& c, const SpriteSlot& slot, FrameAt f) {
