@@ -112,7 +112,31 @@ void PaintLogo(Canvas& c, const SpriteSlot& slot, FrameAt f) {
 // A spark or glow by its label: "glow" (a soft disc), "smoke" (grey puffs), "shine" (a diagonal
 // streak that crosses the frame), "ring" (a widening ring), "spinner" (a turning wheel of dots),
 // any other a star. Over a strip it grows, then fades.
+namespace {
+
+// Greed's offer over the battle (drawn from the screen's row 20): a panel in his colours round the
+// goods he lays out (three at x 226 to 276 and one at 356, on the screen's row 136, under their
+// rarity pips at 125), captioned with what it is. Frames 0 to 11 open it from its middle; 12, the
+// one the trade holds, shows it whole; the rest fade it.
+void PaintGreedOffer(Canvas& c, FrameAt f) {
+  constexpr int32_t kLeft = 212, kTop = 94, kWidth = 174, kHeight = 46;  // screen 114 to 160
+  constexpr int32_t kOpenFrames = 12;
+  constexpr Colour kFace{58, 28, 74}, kRim{214, 170, 72}, kGold{246, 214, 120};
+  const float open = f.index < kOpenFrames ? float(f.index + 1) / float(kOpenFrames + 1) : 1.0f;
+  const float fade = f.index <= kOpenFrames ? 1.0f : 1.0f - float(f.index - kOpenFrames) / float(std::max(1, f.count - kOpenFrames));
+  const int32_t w = std::max(4, int32_t(std::lround(kWidth * open))), h = std::max(4, int32_t(std::lround(kHeight * open)));
+  const int32_t x = kLeft + (kWidth - w) / 2, y = kTop + (kHeight - h) / 2;
+  const uint8_t alpha = uint8_t(std::lround(235.0f * fade));
+  c.Fill(x, y, w, h, kFace, alpha);
+  c.Frame(x, y, w, h, kRim);
+  c.Frame(x + 1, y + 1, w - 2, h - 2, Mix(kRim, kFace, 0.6f));
+  if (open >= 1.0f && fade > 0.5f) c.CentredText(kLeft + kWidth / 2, kTop + 2, "GREED'S OFFER", 1, kGold, true);
+}
+
+}  // namespace
+
 void PaintEffect(Canvas& c, const Picture& p, FrameAt f) {
+  if (p.subject == "greed offer") return PaintGreedOffer(c, f);
   const int32_t w = c.Width(), h = c.Height();
   const float cx = float(w) / 2, cy = float(h) / 2, r = float(std::min(w, h)) / 2;
   const float t = f.Progress();

@@ -47,10 +47,24 @@ TEST_F(FinaleByInput, GreedsLastFightIsPlayedThroughTheClosingConversationAndHis
 
   // Greed's temptation and the next turns, until the hero's attack wounds him.
   player.Screen("Greed's temptation", playthrough::shows::Fight(*run));
+  int32_t temptingFrames = 0, greedDrawn = 0;
   for (int32_t step = 0; step < 4000 && run->Running() && Wounds(battle::kEnemy) == 0 && !HeroFell(); ++step) {
     if (!run->ScriptErrors().empty()) break;
     Step(player, true, [&] { return PlayTurnMove(); });
+    if (!Flag("g_greed_trading")) continue;
+    // While he tempts, his figure stands on the stage in one of his poses.
+    ++temptingFrames;
+    for (const game_test::RecordedDraw& d : player.LastFrameDraws()) {
+      if (d.record.sprite < 0) continue;
+      const std::string name = game_test::CallBuiltin("sprite_get_name", {d.record.sprite}).Text();
+      if (name.rfind("spr_greed_", 0) == 0) {
+        ++greedDrawn;
+        break;
+      }
+    }
   }
+  EXPECT_GT(temptingFrames, 0);
+  EXPECT_EQ(greedDrawn, temptingFrames) << "Greed's figure drawn in every frame of his temptation";
   EXPECT_GT(itemsTaken, 0) << "an item Greed offered taken";
   EXPECT_GT(voracityAccepted, 0) << "his voracity accepted";
   EXPECT_FALSE(Flag("g_greed_trading"));

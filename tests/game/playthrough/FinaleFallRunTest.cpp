@@ -13,10 +13,11 @@
 
 namespace {
 
-// The seed is the set-up's: on it the finale's player wins, with the policy every seed gets (on
-// seeds 1 and 8 to 18 the hero falls, Greed at 1 to 3 of his 4 hearts). The fight runs on the frame
-// clock, so the typing time of the finale's conversation lines changes which seeds win.
-constexpr uint32_t kSeed = 19;
+// The seed is the set-up's: on it the finale's player wins, with the policy every seed gets (of
+// seeds 1 to 40 only 29 and 36 win; on the others the hero falls). The fight runs on the frame
+// clock, so the typing time of the finale's conversation lines, and Greed's temptation poses,
+// change which seeds win.
+constexpr uint32_t kSeed = 29;
 constexpr int32_t kRoomCredits = 8, kObjCredits = 92;
 constexpr const char* kNext = "Next";                     // the conversation's button
 constexpr const char* kThankYou = "Thank you for playing!";  // the thank-you screen's first line
