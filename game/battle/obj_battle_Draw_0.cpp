@@ -249,9 +249,16 @@ void Foreground(ksl::Context& ksl) {
 
 KV_OBJECT_EVENT(obj_battle, Draw, 0) {
   if (!BattleSetUp(ksl)) return;
-  if (ksl.global[v_g_tutorial_progression].Get() == Value(1)) return;
   Event ev;
   ev.scroll = ReadScroll(ksl);
+  // The tutorial's opening story: the two combatants stand facing each other, but nothing of the
+  // fight's interface shows until the lesson brings it in.
+  if (ksl.global[v_g_tutorial_progression].Get() == Value(1)) {
+    CombatantPass(ksl, ev, battle::kEnemy);
+    CombatantPass(ksl, ev, battle::kHero);
+    Foreground(ksl);
+    return;
+  }
   if (Is(ksl.global[v_g_character_name][battle::kEnemy].Get(), "kohler")) ksl.Call(ksl_Script_draw_attack_fx);
   CombatantPass(ksl, ev, battle::kEnemy);
   CombatantPass(ksl, ev, battle::kHero);

@@ -382,12 +382,21 @@ TEST_F(CombatantDraw, TheFinalesBarsSlideInAPixelAFrameAndStopAtTheEdge) {
   EXPECT_EQ(bars[0].record.colour, 0u);
 }
 
-TEST_F(CombatantDraw, NothingOfTheBattleIsDrawnInTheFirstTutorialStep) {
+// The tutorial's opening story: the combatants stand, but nothing of the interface is drawn (no
+// highlight circle, no plates, no text).
+TEST_F(CombatantDraw, TheFirstTutorialStepDrawsTheCombatantsAlone) {
   run->SetGlobal("g_tutorial_progression", 1);
+  run->SetGlobal("g_character_name", Array({"fleet", "dummy"}));
+  States("_idle_1", "_idle_1");
   Set("hicircle_state", 1);
   Mark();
   Draw();
-  EXPECT_TRUE(Since().empty());
+  EXPECT_EQ(Bodies(SpriteNamed("spr_fleet_idle_1")).size(), 1u);
+  EXPECT_EQ(Bodies(SpriteNamed("spr_dummy_idle_1")).size(), 1u);
+  for (const game_test::RecordedDraw& d : Since()) {
+    EXPECT_TRUE(d.text.empty()) << d.record.call << " \"" << d.text << "\"";
+    EXPECT_NE(std::string(d.record.call), "draw_surface") << "the highlight circle's veil";
+  }
 }
 
 // --- Goldens: the recorder's listing of one Draw and one Draw End, against tests/game/battle/goldens.

@@ -70,8 +70,8 @@ class NewGameRoad : public PlaythroughRun {
     player->Wait(60);
     EXPECT_EQ(std::string(game_test::CallBuiltin("array_get", {run->Global("g_character_name"), 1}).Text()), "dummy");
     EXPECT_EQ(run->Global("g_tutorial_progression").Real(), 1);
-    // The first tutorial step holds the fight's drawing for the scripted tutorial to lead it: the
-    // room shows its veil and the first panel until then.
+    // The first tutorial step shows the two combatants facing each other and none of the fight's
+    // interface, which the scripted tutorial brings in as its lesson goes.
     player->Keep("tutorial_fight");
     EXPECT_TRUE(run->ScriptErrors().empty()) << run->ScriptErrors().front();
   }

@@ -49,17 +49,11 @@ inline std::vector<KnownTextFinding> KnownTextFindings() { return {}; }
 // What the picture checks find today that another change mends, each with whose mend it waits for
 // ({kind, picture's first words, finding's first words, reason}).
 inline std::vector<game_test::screen::KnownPictureFault> KnownPictureFaults() {
-  constexpr const char* kTutorialOpening = "the tutorial fight's opening story draws the backdrop alone (issue 205, item 6)";
   return {
-      {"fight figure", "tutorial fight", "", kTutorialOpening},
-      {"fight figure", "opening story", "", kTutorialOpening},
-      {"fight figure", "the opening story with auto-advance", "", kTutorialOpening},
       {"fight figure", "pause menu", "", "the pause menu over the tutorial fight's opening (issue 205, item 9)"},
       {"fight figure", "quit question", "", "the pause menu over the tutorial fight's opening (issue 205, item 9)"},
       {"fight figure", "options page 211", "", "the pause menu over the tutorial fight's opening (issue 205, item 9)"},
       {"fight figure", "sound page 210", "", "the pause menu over the tutorial fight's opening (issue 205, item 9)"},
-      {"fight figure", "Greed's temptation", "the enemy", "the last chapter's fights lose their enemy (issue 205, item 4)"},
-      {"fight figure", "the last stage", "the enemy", "the last chapter's fights lose their enemy (issue 205, item 4)"},
       {"off centre", "", "pause panel", "the menu panels off-centre (issue 205, item 8)"},
       {"see-through", "", "draw_tooltip at x 438-467", "the skip prompt's plate fades out while the skip button's caption stays"},
       {"see-through", "slot page", "a filled block (sprite 25) at x 26-195", "the slot's details strip at half alpha over the scene"},
