@@ -314,7 +314,7 @@ TEST_F(ButtonDraw, TheBattleTooltipFollowsAHoveredInformationIcon) {
     if (p[4].Real() == 117) boxes.push_back(p);
   }
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0][0].Real(), 281 + 2) << "half a pixel right per hovered step";
+  EXPECT_EQ(boxes[0][0].Real(), 368 + 2) << "right of the enemy's dice, half a pixel right per hovered step";
   EXPECT_EQ(boxes[0][1].Real(), 102);
   EXPECT_EQ(std::string(boxes[0][2].Text()), "T3102");
   EXPECT_EQ(std::string(boxes[0][3].Text()), "T3107");
