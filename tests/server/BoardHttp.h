@@ -21,7 +21,8 @@ using test_board::Call;
 using test_board::RowsText;
 
 // The board's storage for one test: a SQLite file in the test's folder, or a database of its own
-// on the PostgreSQL cluster that KV_POSTGRES_URL names (dropped after the test).
+// on the PostgreSQL cluster that KV_POSTGRES_URL names (dropped after the test); "replica" reads
+// the downloads through a second connection as from a read replica (the same database here).
 class Storage {
  public:
   Storage(const std::string& kind, const std::filesystem::path& folder) {
@@ -35,12 +36,14 @@ class Storage {
     name_ = "kv_board_" + std::to_string(getpid()) + "_" + std::to_string(std::random_device()() % 1000000);
     if (!Admin("CREATE DATABASE " + name_)) return;
     database_ = cluster_ + (cluster_.find('?') == std::string::npos ? "?" : "&") + "dbname=" + name_;
+    if (kind == "postgresql_replica") readDatabase_ = database_;
   }
   ~Storage() {
     if (!name_.empty() && !database_.empty()) Admin("DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)");
   }
   // Empty when the back end is not at hand.
   const std::string& Database() const { return database_; }
+  const std::string& ReadDatabase() const { return readDatabase_; }
 
  private:
   bool Admin(const std::string& statement) {
@@ -57,7 +60,7 @@ class Storage {
     PQfinish(c);
     return ok;
   }
-  std::string cluster_, name_, database_;
+  std::string cluster_, name_, database_, readDatabase_;
 };
 
 // A test on each back end: a folder of its own, the storage and a running service.
@@ -77,8 +80,9 @@ class OnEachStorage : public ::testing::TestWithParam<std::string> {
     if (!keep) std::filesystem::remove_all(folder_);
   }
   // Starts (or starts again) the service on the test's storage.
-  void Start(const std::vector<std::string>& options = {"--rate-address", "0", "--rate-token", "0"}) {
+  void Start(std::vector<std::string> options = {"--rate-address", "0", "--rate-token", "0"}) {
     server_.reset();
+    if (!storage_->ReadDatabase().empty()) options.insert(options.end(), {"--read-database", storage_->ReadDatabase()});
     server_ = std::make_unique<test_board::BoardServer>(folder_, storage_->Database(), options);
     ASSERT_TRUE(server_->Running()) << server_->Log();
   }

@@ -1,6 +1,7 @@
 // The leaderboard service over HTTP, the same cases on each storage: keep-best uploads and their
 // ranks, ties to the earlier score, rows by rank, around a player at the board's ends, friends,
-// the refusals and their statuses, the rate limits, and a restart that keeps every rank.
+// the refusals and their statuses, the rate limits, and a restart that keeps every rank; on
+// PostgreSQL also with the downloads read through a replica's connection.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -204,7 +205,7 @@ TEST_P(Board, RatesPerAddressAndPerTokenAndBoardsAreBounded) {
   EXPECT_EQ(Post(ann.token, 2, "Second").status, 200) << "a kept board still takes scores";
 }
 
-INSTANTIATE_TEST_SUITE_P(Storage, Board, ::testing::Values("sqlite", "postgresql"),
+INSTANTIATE_TEST_SUITE_P(Storage, Board, ::testing::Values("sqlite", "postgresql", "postgresql_replica"),
                          [](const auto& info) { return info.param; });
 
 }  // namespace
