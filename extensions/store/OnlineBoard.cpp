@@ -172,6 +172,7 @@ void OnlineBoard::Handle(const Call& call, const HttpResult& result) {
       registering_ = false;
       const auto registration = ok ? ParseRegistration(result.body) : std::nullopt;
       if (!registration) {
+        if (ok) settings_.say("Store: the leaderboard service's answer is not one it gives");
         offline_ = true;
         std::vector<Call> waiting;
         waiting.swap(waiting_);

@@ -2,8 +2,9 @@
 // one that answers nonsense, one whose answer is too large, one that refuses with 503. In each
 // the frame never waits; the upload's event comes back as a failure (the failure text), the
 // score stays in the save area and the board says it is offline, and the downloads end with no
-// rows. Then, with the real service up, the next start sends the kept score and the board is
-// online again with the player's friend code.
+// rows. Then, with the real service up (named by the options file), the next start sends the
+// kept score and the board is online again with the player's friend code; and when the service
+// no longer knows the player, the store registers again.
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -116,10 +117,11 @@ class OnlineStore : public ::testing::Test {
     if (!HasFailure()) fs::remove_all(folder_);
   }
   fs::path SaveArea() const { return home_ / "kvdice"; }
-  void Start(const std::string& url) {
+  // With the service named by -leaderboard, or (no arguments) by the options file.
+  void Start(std::vector<std::string> arguments) {
     run_.reset();
     run_ = std::make_unique<game_test::GameRun>(
-        game_test::RunOptions{.arguments = {"-leaderboard", url}, .dataHome = home_.string()});
+        game_test::RunOptions{.arguments = std::move(arguments), .dataHome = home_.string()});
     ASSERT_TRUE(run_->Running()) << run_->ConsoleText();
     run_->Frames(2);
   }
@@ -166,7 +168,7 @@ TEST_F(OnlineStore, AFailingServiceLeavesTheScoreKeptTheBoardOfflineAndNothingWa
   for (const auto& [name, fault] : faults) {
     SCOPED_TRACE(name);
     FaultyService service(fault);
-    Start(service.Url());
+    Start({"-leaderboard", service.Url()});
     ASSERT_FALSE(HasFatalFailure());
     run_->SetGlobal("g_gold", 437);
     OnController("leaderboard_push_score", {kScore});
@@ -184,18 +186,42 @@ TEST_F(OnlineStore, AFailingServiceLeavesTheScoreKeptTheBoardOfflineAndNothingWa
     run_.reset();
   }
 
-  // The service up: the next start sends the kept score, and the board is online again.
+  // The service up, named by the options file this time: the next start sends the kept score,
+  // and the board is online again.
   const fs::path place = folder_ / "service";
   fs::create_directories(place);
   test_board::GiveToServiceUser(place);
-  test_board::BoardServer board(place, (place / "board.sqlite").string());
-  ASSERT_TRUE(board.Running()) << board.Log();
-  Start(board.Url());
+  auto board = std::make_unique<test_board::BoardServer>(place, (place / "board.sqlite").string());
+  ASSERT_TRUE(board->Running()) << board->Log();
+  std::ofstream(SaveArea() / "options.ini", std::ios::trunc)
+      << "[options]\nleaderboard_name=\"Wren\"\nleaderboard_url=\"" << board->Url() << "\"\n";
+  Start({});
   ASSERT_FALSE(HasFatalFailure());
-  ASSERT_TRUE(Until([&] { return Unsent().empty(); })) << board.Log();
-  EXPECT_EQ(test_board::RowsText(test_board::Call(board.Url(), "GET", "/v1/boards/Challenge%20Hollowry%20Top%20Scores/rows")),
-            "1 Wren 124372\n");
+  ASSERT_TRUE(Until([&] { return Unsent().empty(); })) << board->Log();
+  const char* kRows = "/v1/boards/Challenge%20Hollowry%20Top%20Scores/rows";
+  EXPECT_EQ(test_board::RowsText(test_board::Call(board->Url(), "GET", kRows)), "1 Wren 124372\n");
   EXPECT_EQ(Note().rfind("Your friend code: ", 0), 0u) << Note();
+  const std::string account = test_files::ReadFile(SaveArea() / "store" / "account.txt");
+
+  // A service at the same address that no longer knows the player (its board started afresh):
+  // the store registers again and the next score goes through.
+  run_.reset();
+  const int port = board->Port();
+  board.reset();
+  fs::remove(place / "board.sqlite");
+  board = std::make_unique<test_board::BoardServer>(place, (place / "board.sqlite").string(),
+                                                    std::vector<std::string>{"--port", std::to_string(port)});
+  ASSERT_TRUE(board->Running()) << board->Log();
+  Start({});
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(Until([&] { return board->Log().find("\"PUT /v1/players/me/friends\" 401") != std::string::npos; }))
+      << board->Log();
+  run_->SetGlobal("g_gold", 999);
+  OnController("leaderboard_push_score", {309990.0});
+  ASSERT_TRUE(Until([&] { return Field("lb_submitting_time").Real() == 0; }));
+  EXPECT_STREQ(Field("lb_msg").Text(), CallGame("gtxt", {5568}).Text()) << board->Log();
+  EXPECT_EQ(test_board::RowsText(test_board::Call(board->Url(), "GET", kRows)), "1 Wren 309990\n");
+  EXPECT_NE(test_files::ReadFile(SaveArea() / "store" / "account.txt"), account) << "a new account";
 }
 
 }  // namespace
