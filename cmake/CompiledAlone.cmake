@@ -390,6 +390,7 @@ set(KV_CHECKED_BATCHES
   0aeadc2ce87d
   0b2c8b8d19b3
   0b93061fa9dc
+  0d035fc0306e
   0d7caffcc848
   0dee12c46754
   0e1805eb9f12
@@ -723,5 +724,4 @@ set(KV_CHECKED_BATCHES
   fe72c24f7172
   fe88fb3b75f8
   ff922ab9c582
-  ffd1daf2ea8f
 )

@@ -135,6 +135,7 @@ void DropPrivileges(const std::string& user) {
 
 int main(int argc, char** argv) {
   const Settings settings = Parse(argc, argv);
+  if (!settings.readDatabase.empty() && !IsPostgres(settings.database)) Refuse("--read-database needs a PostgreSQL --database");
   sigset_t stops;
   sigemptyset(&stops);
   sigaddset(&stops, SIGINT);
@@ -153,7 +154,6 @@ int main(int argc, char** argv) {
   } catch (const board::StoreError& error) {
     Refuse(error.what());
   }
-  if (!settings.readDatabase.empty() && !IsPostgres(settings.database)) Refuse("--read-database needs a PostgreSQL --database");
   board::BoardService service(*store, settings.limits);
   board::HttpFront front(service, {.listenSocket = listening, .threads = settings.threads});
   if (!front.Running()) Refuse("the HTTP server did not start");
