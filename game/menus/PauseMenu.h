@@ -21,6 +21,10 @@ constexpr int32_t kSprPanel = 148;
 // on, told to a test's draw recorder as a panel.
 constexpr double kPanelFaceLeft = 164, kPanelFaceTop = 36, kPanelFaceWidth = 172, kPanelFaceHeight = 162;
 constexpr double kBaseDepth = -10000001;
+// The offset of the whole panel from the menu's place: its face centred on the 480 x 270 view.
+constexpr double kPanelOffsetX = -30, kPanelOffsetY = 18;
+// What draws into the layer of the page's buttons and texts draws at its room place less the
+// menu's place and this offset: the layer is drawn there at rest.
 constexpr int32_t kLayerWidth = 480, kLayerHeight = 270;
 
 int32_t Room();

@@ -153,13 +153,16 @@ void SetRecord(ksl::Context& ksl) {
   s[v_anim_counter] = 0;
   s[v_anim_counter_def] = -8;
   s[v_anim_counter_max] = 5 * speed - 1;
-  const double xOffset = 0, yOffset = room == kRoomIntro || room == kRoomMenu ? 16 : 8;
+  // The whole panel, its page and its layer, moved so that its face lies centred on the view in
+  // every room (the face of the panel's picture, widened at rest, is centred 30 px right and 10 px
+  // above the view's middle).
+  const double xOffset = kPanelOffsetX, yOffset = kPanelOffsetY;
   s[v_x_offset] = xOffset;
   s[v_y_offset] = yOffset;
-  s[v_anim_xstart] = x - 100;
+  s[v_anim_xstart] = x + xOffset - 100;
   s[v_anim_xend] = x + xOffset;
   s[v_anim_yend] = y + yOffset;
-  s[v_xx] = x - 100;
+  s[v_xx] = x + xOffset - 100;
   s[v_frame] = 0;
   const double pauseX = 188 + xOffset, pauseY = y + 65 + yOffset, extra = 40;
   s[v_pause_x] = pauseX;

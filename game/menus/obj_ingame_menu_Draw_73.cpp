@@ -171,7 +171,9 @@ int32_t QuitQuestion(ksl::Context& ksl) {
 void LayerTexts(ksl::Context& ksl) {
   auto& s = ksl.self;
   const double x = Num(ksl, v_x), y = Num(ksl, v_y);
-  double lx = Num(ksl, v_xx);
+  // The layer's own x: the panel's slide, less the place and offset it rests at.
+  const double xOffset = Num(ksl, v_x_offset);
+  double lx = Num(ksl, v_xx) - xOffset;
   if (Room() == kRoomMap) lx -= x;
   const Value left = s[v_left_btn].Get();
   if (left != Value(-1) && Live(ksl, left)) {
@@ -184,7 +186,7 @@ void LayerTexts(ksl::Context& ksl) {
   const double c1x = lx + 199, c1y = ly - 3, c2x = c1x + 60;
   ksl::DrawSetHAlign(0);
   const Value page = ksl.global[v_g_menu_current].Get();
-  const double textX = Num(ksl, v_pause_x) - x;
+  const double textX = Num(ksl, v_pause_x) - x - xOffset;
   if (page == Value(kPageToMenu) || page == Value(kPageToTown)) {
     const int32_t text = page == Value(kPageToMenu) ? QuitQuestion(ksl) : 3002;
     ksl.Call(ksl_Script_draw_text_outline, textX, ly, kBlack, kWhite, ksl.Call(ksl_Script_gtxt, text),
@@ -197,7 +199,7 @@ void LayerTexts(ksl::Context& ksl) {
   if (!ksl.global[v_g_gamepad_mode_enabled].Get().Truth()) return;
   const double ly2 = Num(ksl, v_pause_y) - 2 * y + 1 - Num(ksl, v_y_offset);
   ksl.Call(ksl_Script_draw_cont_icon, textX + 1, ly2 + ksl.Call(ksl_Script_input, 10).Real(), 10);
-  ksl.Call(ksl_Script_draw_cont_icon, Num(ksl, v_pause_x_right) - x - 3, ly2 + ksl.Call(ksl_Script_input, 11).Real(), 11);
+  ksl.Call(ksl_Script_draw_cont_icon, Num(ksl, v_pause_x_right) - x - xOffset - 3, ly2 + ksl.Call(ksl_Script_input, 11).Real(), 11);
 }
 
 void SwapHint(ksl::Context& ksl) {

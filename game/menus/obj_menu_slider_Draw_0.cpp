@@ -26,6 +26,7 @@ KV_VARIABLE(base_color);
 KV_VARIABLE(hover_color);
 KV_VARIABLE(image_angle);
 KV_VARIABLE(text);
+KV_VARIABLE(x_offset);
 KV_VARIABLE(y_offset);
 KV_GLOBAL(g_pause_surface);
 KV_FUNCTION(surface_exists);
@@ -72,7 +73,10 @@ KV_OBJECT_EVENT(obj_menu_slider, Draw, 0) {
     oy = -ViewY(ksl);
   }
   if (paused) {
-    ksl.With(kObjIngameMenu, [&] { oy -= ksl.self[v_y_offset].Get().Real(); });
+    ksl.With(kObjIngameMenu, [&] {
+      ox -= ksl.self[v_x_offset].Get().Real();
+      oy -= ksl.self[v_y_offset].Get().Real();
+    });
   }
   ksl.Call(f_draw_set_colour, s[v_line_color].Get());
   double ty1 = Num(ksl, v_y1), ty2 = Num(ksl, v_y2);

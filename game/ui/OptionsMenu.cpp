@@ -14,6 +14,7 @@ KV_GLOBAL(g_challenge_mode);
 KV_GLOBAL(arr_languages_enabled);
 KV_VARIABLE(submenus);
 KV_VARIABLE(x);
+KV_VARIABLE(x_offset);
 KV_VARIABLE(pause_x);
 KV_VARIABLE(header_text_xoffset);
 KV_VARIABLE(height_per_item);
@@ -124,7 +125,7 @@ KV_SCRIPT(draw_options_labels) {
   const double title_x =
       std::round(tx - ksl.Call(f_string_width, title).Real() / 2 + menu[v_header_text_xoffset].Get().Real());
   ksl.Call(ksl_Script_draw_text_outline, title_x, ty, 0, kWhite, title);
-  const double lx = menu[v_pause_x].Get().Real() - menu[v_x].Get().Real();
+  const double lx = menu[v_pause_x].Get().Real() - menu[v_x].Get().Real() - menu[v_x_offset].Get().Real();
   const Value list = ksl.global[v_g_menu_buttons][page.Int()].Get();
   const int32_t n = ksl.Call(f_array_length, list).Int();
   const double step = menu[v_height_per_item].Get().Real();

@@ -25,6 +25,7 @@ KV_VARIABLE(tip_yoffset_def);
 KV_VARIABLE(bbox_left);
 KV_VARIABLE(bbox_right);
 KV_VARIABLE(camera);
+KV_VARIABLE(x_offset);
 KV_VARIABLE(y_offset);
 KV_VARIABLE(speech_bubble_button);
 KV_VARIABLE(speech_bubble_delay);
@@ -116,7 +117,12 @@ DrawPlace Place(ksl::Context& ksl, int32_t type, Layer layer) {
     at.x -= ksl.Call(f_camera_get_view_x, camera);
     at.y -= ksl.Call(f_camera_get_view_y, camera);
   }
-  if (layer == Layer::kPause) ksl.With(kObjIngameMenu, [&] { at.y -= ksl.self[v_y_offset].Get(); });
+  if (layer == Layer::kPause) {
+    ksl.With(kObjIngameMenu, [&] {
+      at.x -= ksl.self[v_x_offset].Get();
+      at.y -= ksl.self[v_y_offset].Get();
+    });
+  }
   LeaderboardSlide(ksl, type, at);
   if (type == 121 || type == 134 || type == 173 || type == 155 || type == 195) {
     at.y -= ksl.Call(f_floor, ksl.global[v_g_bottom_bar_bump].Get() / Value(2));

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/menus/PauseMenu.h"
 #include "tests/game/menus/ScreenTestSupport.h"
 
 namespace screen_test {
@@ -12,6 +13,8 @@ namespace {
 
 constexpr int32_t kObjDialog = 46, kObjSoundTest = 67, kObjCogOverlay = 72, kSprBlock = 25;
 constexpr int32_t kActionMute = 12;
+// The whole panel's offset, that centres its face on the view.
+constexpr double kOffsetX = pause_menu::kPanelOffsetX, kOffsetY = pause_menu::kPanelOffsetY;
 
 bool g_MutePressed = false;
 RValue* MutePressed(KVObjectBase*, KVObjectBase*, RValue* result, int32_t argc, RValue** args) {
@@ -67,7 +70,7 @@ TEST_F(PauseMenu, TheMainPageRowsFollowTheScreenItOpensOver) {
   EnterMap();
   Campaign();
   const Value menu = Open();
-  EXPECT_EQ(Num(menu, "pause_y") - ViewY(), 73);
+  EXPECT_EQ(Num(menu, "pause_y") - ViewY(), 65 + kOffsetY);
   EXPECT_EQ(Row(menu, 141), 8);
   EXPECT_EQ(Row(menu, 166), 33);
   EXPECT_EQ(Row(menu, 107), 59);
@@ -98,12 +101,13 @@ TEST_F(PauseMenu, InTheTownOnlyOptionsAndQuitOnTheLowerRows) {
   run->EnterRoom(kRoomTown);
   Campaign();
   const Value menu = Open();
-  EXPECT_EQ(Num(menu, "pause_y"), 73);
+  EXPECT_EQ(Num(menu, "pause_y"), 65 + kOffsetY);
   EXPECT_EQ(Button(141), Value(-1));
   EXPECT_EQ(Row(menu, 166), 23);
   EXPECT_EQ(Row(menu, 107), 46);
-  // Right edges of the bottom buttons at 370, of the options rows and the next arrow at 364.
-  for (double type : {106.0, 167.0}) EXPECT_EQ(X(Button(type)) + Num(Button(type), "sprite_width"), 370) << type;
+  // Right edges of the bottom buttons at 370, of the options rows and the next arrow at 364 (the
+  // panel's offset aside).
+  for (double type : {106.0, 167.0}) EXPECT_EQ(X(Button(type)) + Num(Button(type), "sprite_width"), 370 + kOffsetX) << type;
   EXPECT_EQ(std::string(Get(Button(167), "text").Text()), std::string(Call("gtxt", {109}).Text()));
 }
 
@@ -142,17 +146,17 @@ TEST_F(PauseMenu, APageChangeFoldsOverSeventeenFramesAndShowsOnlyTheLastTarget) 
   EXPECT_FALSE(questionShown);
   for (double type : {156.0, 167.0, 168.0, 169.0}) EXPECT_TRUE(Shown(type)) << type;
   EXPECT_FALSE(Shown(166));
-  EXPECT_EQ(X(Button(156)) + Num(Button(156), "sprite_width"), 364);
+  EXPECT_EQ(X(Button(156)) + Num(Button(156), "sprite_width"), 364 + kOffsetX);
 
   // The sound page: tracks from 238 to 358, the sound test's left edge at 237 after the opening.
   Request(210);
   run->Frames(18);
   for (CInstance* s : run->Instances(kObjSlider)) {
-    EXPECT_EQ(run->Variable(s, "x1").Real(), 238);
-    EXPECT_EQ(run->Variable(s, "x2").Real(), 358);
+    EXPECT_EQ(run->Variable(s, "x1").Real(), 238 + kOffsetX);
+    EXPECT_EQ(run->Variable(s, "x2").Real(), 358 + kOffsetX);
   }
   EXPECT_EQ(run->Instances(kObjSlider).size(), 2u);
-  EXPECT_EQ(X(Button(198)), 237);
+  EXPECT_EQ(X(Button(198)), 237 + kOffsetX);
 }
 
 TEST_F(PauseMenu, LeafingToTheSoundPagePassesSlidersAnotherScreenTookAway) {
@@ -236,10 +240,10 @@ TEST_F(PauseMenu, OnTheMapTheMenuAndItsRightEdgesFollowTheView) {
   EXPECT_EQ(X(menu), vx);
   EXPECT_EQ(Y(menu), vy);
   run->Frames(10);
-  EXPECT_EQ(X(Button(106)) + Num(Button(106), "sprite_width"), 370 + vx);
+  EXPECT_EQ(X(Button(106)) + Num(Button(106), "sprite_width"), 370 + kOffsetX + vx);
   Request(210);
   run->Frames(18);
-  for (CInstance* s : run->Instances(kObjSlider)) EXPECT_EQ(run->Variable(s, "x1").Real(), 238 + vx);
+  for (CInstance* s : run->Instances(kObjSlider)) EXPECT_EQ(run->Variable(s, "x1").Real(), 238 + kOffsetX + vx);
   EXPECT_TRUE(run->ScriptErrors().empty()) << run->ScriptErrors().front();
 }
 
@@ -277,7 +281,7 @@ TEST_F(PauseMenu, InTheMainMenuRoomItOpensOnTheOptionsWithoutBackdropAndTheClose
   EXPECT_TRUE(Shown(156));
   EXPECT_FALSE(Shown(166));
   EXPECT_EQ(Backdrop(), -1);
-  EXPECT_EQ(Num(menu, "pause_y"), 81);
+  EXPECT_EQ(Num(menu, "pause_y"), 65 + kOffsetY) << "the same place over the main menu";
   EXPECT_EQ(std::string(Get(Button(107), "text").Text()), std::string(Call("gtxt", {107}).Text()));
   Mark();
   CallBuiltin("instance_destroy", {menu});

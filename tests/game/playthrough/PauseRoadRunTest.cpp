@@ -110,8 +110,8 @@ TEST_F(PauseRoad, QuitGameAsksTheFightsQuestion) {
   ASSERT_TRUE(TurnsTo(kPageQuitQuestion));
   ASSERT_TRUE(player->Until("the page at rest", [&] { return game_test::screen::PauseMenuAtRest(*run); }, 60));
   const Picture question = player->Keep("quit_question");
-  EXPECT_GT(WhitePixels(question, 180, 70, 380, 88), 100u) << "the question's words on the panel";
-  EXPECT_GT(WhitePixels(question, 238, 128, 296, 146), 20u) << "the Yes and No captions";
+  EXPECT_GT(WhitePixels(question, 150, 80, 350, 98), 100u) << "the question's words on the panel";
+  EXPECT_GT(WhitePixels(question, 208, 138, 266, 156), 20u) << "the Yes and No captions";
   ASSERT_TRUE(player->Click("No"));
   if (!TurnsTo(kPagePause)) GTEST_SKIP() << "the road stops here: the question's No button (type 143) does not act yet";
   ASSERT_TRUE(player->Click(kResume));

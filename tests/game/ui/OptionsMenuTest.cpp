@@ -25,6 +25,7 @@ class OptionsMenu : public PanelRun {
   CInstance* Menu() {
     CInstance* menu = Make(kObjIngameMenu, 100, 0);
     Set(menu, "pause_x", 130);
+    Set(menu, "x_offset", 0);  // the panel at the menu's own place: the layer's x is the room's less 100
     Set(menu, "header_text_xoffset", 0);
     Set(menu, "height_per_item", 20);
     Set(menu, "submenus", ArrayOf({211, 210, 209}));
