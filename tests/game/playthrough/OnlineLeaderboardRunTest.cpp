@@ -4,7 +4,8 @@
 // summary says the score was sent, which the service then holds under the options file's name.
 // After Save and quit, the challenge page's leaderboard button opens the board: the service's top
 // rows, the player's own row from the rows around the player, and the player's friend code under
-// the board; the friends tab shows the friend and the player alone.
+// the board; the friends tab shows the friend and the player alone. With the service gone, the
+// top tab shows no rows and the line under the board says the board is offline.
 #include <sys/stat.h>
 
 #include <memory>
@@ -139,6 +140,18 @@ TEST_F(OnlineLeaderboardRun, AChallengeRunsScoreReachesTheServiceAndTheBoardShow
   EXPECT_EQ(friends.count("#10"), 1u) << "Mira's rank on the whole board";
   EXPECT_EQ(friends.count("Cole"), 0u);
   player->Keep("online_leaderboard_friends");
+
+  // The service gone: the top tab's rows do not come, and the line under the board says so.
+  board.reset();
+  player->ClickAt(32 + 30, 10 + 10);  // the top tab
+  ASSERT_TRUE(player->Until("the offline board", [&] {
+    return TabOf(0) != nullptr && !run->Variable(TabOf(0), "active").Truth() &&
+           Drawn("Leaderboard offline: scores are sent later");
+  }, 300));
+  ASSERT_TRUE(player->Until("the page at rest", [&] { return PageAtRest(); }, 120));
+  player->Wait(12);
+  EXPECT_EQ(DrawnTexts().count("Ash"), 0u) << "no rows from a service that is gone";
+  player->Keep("online_leaderboard_offline");
 }
 
 }  // namespace
