@@ -161,6 +161,24 @@ Value ScrollTheJournal(ksl::Context& ksl, int32_t dy) {
   return best;
 }
 
+// In the town with a window open, the story's live talk button stands between the window and the
+// bag: a step up or down that would pass over its row stops on it (the window waits for it).
+Value NotPastTheTalk(ksl::Context& ksl, const Value& current, const Value& best, int32_t dy) {
+  if (dy == 0 || Room() != kRoomTown || ksl.global[v_g_town_window].Get() == Value(-1) || !Live(ksl, current) ||
+      !Live(ksl, best)) {
+    return best;
+  }
+  for (int32_t i = 0; i < InstanceCount(ksl, kObjStartTalk); ++i) {
+    const Value talk = InstanceAt(ksl, kObjStartTalk, i);
+    if (talk == current || !Valid(ksl, talk)) continue;
+    const double top = F(talk, v_bbox_top), bottom = F(talk, v_bbox_bottom);
+    const bool passes = dy > 0 ? F(current, v_bbox_bottom) <= top && F(best, v_bbox_top) >= bottom
+                               : F(current, v_bbox_top) >= bottom && F(best, v_bbox_bottom) <= top;
+    if (passes) return talk;
+  }
+  return best;
+}
+
 }  // namespace
 
 void OtherScreensMove(ksl::Context& ksl, const StepLocals& step) {
@@ -170,7 +188,7 @@ void OtherScreensMove(ksl::Context& ksl, const StepLocals& step) {
   }
   const Value current = s[v_gp_current_btn].Get();
   const Value hidden = Live(ksl, current) ? ScrollToHiddenShopSlot(ksl, step) : Value(-1);
-  Value best = hidden != Value(-1) ? hidden : Search(ksl, step);
+  Value best = hidden != Value(-1) ? hidden : NotPastTheTalk(ksl, current, Search(ksl, step), step.dy);
   const bool gone = current != Value(-1) && !Live(ksl, current);
   if (best != Value(-1) || gone) {
     s[v_gp_current_btn] = best;

@@ -4,7 +4,6 @@
 
 KV_GLOBAL(g_quest_progression);
 KV_GLOBAL(g_tutorial_beaten);
-KV_GLOBAL(g_gold);
 KV_GLOBAL(g_rest_used);
 KV_GLOBAL(g_stat_value);
 KV_GLOBAL(g_current_quest);
@@ -71,7 +70,8 @@ void RefuseLoad(ksl::Context& ksl, const Value& file, const char* reason) {
 void FixUpQuestProgress(ksl::Context& ksl, bool townStamina) {
   Value q = ksl.global[v_g_quest_progression].Get();
   if (q == Value(0) && ksl.global[v_g_tutorial_beaten].Get().Truth()) {
-    ksl.global[v_g_gold] = 20;
+    // The purse stays as saved: the slot page showed it, and the town before the story's first
+    // talk had it (a purse set afresh here changed across every reload).
     ksl.global[v_g_rest_used][0] = false;
     SetStamina(ksl, 0);
     if (!ksl.Call(ksl_Script_inv_count, kStarterItem).Truth()) ksl.Call(ksl_Script_inv_push, 2, kStarterItem);

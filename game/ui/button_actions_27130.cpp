@@ -78,6 +78,9 @@ KV_VARIABLE(gp_current_btn);
 KV_VARIABLE(gp_backup_btn);
 KV_VARIABLE(really_exiting);
 KV_VARIABLE(appear_time);
+KV_VARIABLE(quest_time);
+KV_VARIABLE(quest_anim_speed);
+KV_VARIABLE(quest_inc);
 KV_VARIABLE(appear_speed);
 KV_VARIABLE(appear_inc);
 KV_VARIABLE(town_music);
@@ -107,7 +110,7 @@ KV_DECLARE_SCRIPT(run_start);
 KV_DECLARE_SCRIPT(is_boss_floor);
 KV_DECLARE_SCRIPT(toggle_bottom_bar);
 KV_DECLARE_SCRIPT(create_bottom_bar_btn);
-KV_DECLARE_SCRIPT(dialog_create);
+KV_DECLARE_SCRIPT(change_quest_progression);
 KV_DECLARE_SCRIPT(screen_fade);
 KV_DECLARE_SCRIPT(get_save_method);
 KV_DECLARE_SCRIPT(save_game);
@@ -335,9 +338,15 @@ Flow Type129(ksl::Context& ksl) {
     }
   });
   if (g[v_g_quest_progression].Get() == Value(1)) {
+    // The story's step 1 is reached only by the elevator talk (conversation 5) from the talk
+    // button: closing the inn moves the story on as that talk's end does, without its lines again.
     ksl.With(kObjMusic, [&] { ksl.self[v_town_music] = ksl.Call(ksl_Script_bgmh_get_mus_town); });
     g[v_g_tutorial_progression] = 0;
-    ksl.Call(ksl_Script_dialog_create, 5);
+    ksl.Call(ksl_Script_change_quest_progression);
+    ksl.With(kObjControl, [&] {
+      ksl.self[v_quest_time] = ksl.self[v_quest_anim_speed].Get();
+      ksl.self[v_quest_inc] = 1;
+    });
   }
   if (g[v_g_gamepad_mode_enabled].Get().Truth() && onTheMap) ksl.Call(ksl_Script_toggle_bottom_bar, 0);
   ksl.Call(f_instance_destroy);

@@ -105,7 +105,8 @@ class CampaignRoad : public TutorialRoad {
 
   // The town after the tutorial to the first floor: the story's talk button under the elevator,
   // with its quest sign, opens the story's talk, read by Space; the inn, the one house lit, shows
-  // its keeper and closes on the story's next talk; the elevator's quest board and its Embark.
+  // its keeper and closes, moving the story on (the talk is not heard twice); the elevator's
+  // quest board and its Embark.
   void PlayTheTownToTheFirstFloor() {
     player->Screen("town", shows::Town(*run));
     ASSERT_TRUE(player->Until("the houses", [&] { return House(kHouseRest) != nullptr; }, 120));
@@ -127,8 +128,9 @@ class CampaignRoad : public TutorialRoad {
     player->Wait(30);
     player->Keep("inn");
     ASSERT_TRUE(player->Click("Close"));
-    ASSERT_TRUE(ReadTheConversation("the story's next talk"));
-    EXPECT_EQ(run->Global("g_quest_progression").Real(), 2);
+    ASSERT_TRUE(player->Until("the story's next step", [&] { return run->Global("g_quest_progression").Real() == 2; }, 60));
+    player->Wait(20);
+    EXPECT_FALSE(Talking()) << "the talk heard at the talk button is not played again";
     player->Screen("the elevator", shows::TownWindow(*run, kHouseElevator, "the quest board"));
     ASSERT_TRUE(ClickHouse(kHouseElevator));
     ASSERT_TRUE(player->Until("the quest board", [&] { return player->Sees("Embark"); }, 120));

@@ -161,15 +161,8 @@ TEST_F(CampaignRoadRun, TheFirstQuestIsPlayedToItsBossHomeTheSaveLoadsTheSameTow
 
   // The program again: the title, the menu, the slot page, the saved slot, the town as saved.
   home = "home";
-  Start();
-  ToTheMainMenu();
+  StartAndLoadSlot1();
   ASSERT_FALSE(HasFatalFailure());
-  ToTheListedSlot1();
-  ASSERT_FALSE(HasFatalFailure());
-  ASSERT_TRUE(player->Click("Slot 1"));
-  player->Screen("loading the save", shows::Town(*run));
-  ASSERT_TRUE(player->UntilRoom(kRoomTown, 240));
-  ASSERT_TRUE(player->Until("the town", [&] { return !run->Instances(kObjTown).empty(); }, 60));
   player->Wait(60);
   const RunState loaded = State();
   EXPECT_EQ(loaded.gold, saved.gold);

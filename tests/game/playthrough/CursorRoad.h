@@ -337,9 +337,9 @@ class CursorRoad : public CampaignRoad {
     player->Wait(30);
     player->Keep("inn");
     ASSERT_TRUE(PressCaption("Close"));
-    ASSERT_TRUE(player->Until("the story's next talk", [&] { return Talking(); }, 600));
-    ASSERT_TRUE(ReadUntil("the next talk's end", [&] { return !Talking(); }));
-    EXPECT_EQ(run->Global("g_quest_progression").Real(), 2);
+    ASSERT_TRUE(player->Until("the story's next step", [&] { return run->Global("g_quest_progression").Real() == 2; }, 60));
+    player->Wait(20);
+    EXPECT_FALSE(Talking()) << "the talk heard at the talk button is not played again";
     player->Screen("the elevator", shows::TownWindow(*run, kHouseElevator, "the quest board"));
     player->Wait(20);
     ASSERT_TRUE(PressTarget(House(kHouseElevator), "the elevator"));

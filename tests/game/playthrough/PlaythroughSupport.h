@@ -182,6 +182,21 @@ class PlaythroughRun : public ::testing::Test {
     }, 120)) << player->Captions();
   }
 
+  // The program started again, the title skipped, and slot 1 loaded from the slot page: the town
+  // the save left, its controller there.
+  void StartAndLoadSlot1() {
+    constexpr int32_t kObjTownController = 1;
+    Start();
+    ToTheMainMenu();
+    if (HasFatalFailure()) return;
+    ToTheListedSlot1();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(player->Click("Slot 1"));
+    player->Screen("loading the save", shows::Town(*run));
+    ASSERT_TRUE(player->UntilRoom(kRoomTown, 240));
+    ASSERT_TRUE(player->Until("the town", [&] { return !run->Instances(kObjTownController).empty(); }, 60));
+  }
+
   // Pause, Save and quit, Yes, as a player saves: the main menu, once the saver has done its work.
   bool SaveAndQuit(const std::string& where) {
     constexpr int32_t kObjSaver = 58;

@@ -241,7 +241,9 @@ TEST_F(RunStartActions, LeavingTheRunEndScreenHandsTheExitToIt) {
   EXPECT_EQ(Field(control, "gp_backup_btn").Real(), -1);
 }
 
-TEST_F(RunStartActions, ClosingAWindowInTheFirstQuestTurnsToTheTownsTalk) {
+// Step 1 follows the elevator talk heard at the talk button: closing the window moves the story
+// on as that talk's end does, and does not play it again.
+TEST_F(RunStartActions, ClosingAWindowAfterTheElevatorTalkMovesTheStoryOnWithoutTheTalkAgain) {
   run->SetGlobal("g_quest_progression", 1);
   run->SetGlobal("g_tutorial_progression", 4);
   const Value close = Btn(129);
@@ -249,7 +251,8 @@ TEST_F(RunStartActions, ClosingAWindowInTheFirstQuestTurnsToTheTownsTalk) {
   Click(close);
   EXPECT_FALSE(Exists(close));
   EXPECT_EQ(Global("g_tutorial_progression").Real(), 0);
-  EXPECT_EQ(Logged({"dialog_create"}), std::vector<std::string>{"dialog_create(5)"});
+  EXPECT_TRUE(Logged({"dialog_create"}).empty());
+  EXPECT_EQ(Global("g_quest_progression").Real(), 2);
 
   run->SetGlobal("g_quest_progression", 3);
   Mark();
