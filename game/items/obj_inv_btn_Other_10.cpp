@@ -51,6 +51,7 @@ KV_FUNCTION(event_user);
 KV_FUNCTION(string);
 KV_FUNCTION(instance_exists);
 
+KV_DECLARE_SCRIPT(change_btn_text);
 KV_DECLARE_SCRIPT(can_interact_with_item);
 KV_DECLARE_SCRIPT(can_use_item);
 KV_DECLARE_SCRIPT(can_equip);
@@ -385,7 +386,7 @@ void TradeOnMap(ksl::Context& ksl, const Click& c) {
   const Value caption = ksl.Call(ksl_Script_gtxt, 5506);
   bool tradeButton = false;
   ksl.With(tooltipButton, [&] {
-    ksl.self[v_text] = caption;
+    ksl.Call(ksl_Script_change_btn_text, caption);  // the button grows to its new caption
     tradeButton = Is(ksl.self[v_type].Get(), kTooltipTradeButton);
   });
   if (!tradeButton) return;

@@ -1,6 +1,6 @@
 // handle_map_trading(), on an item slot button right after an item left its slot: while a map
 // trade is open and the slot is the trade's (container 1), the bubble stays consistent. A bubble
-// with a confirm button gets its caption back (trader 13 its text too); one without (a reward or
+// with a confirm button gets its own caption back (trader 13 its text too); one without (a reward or
 // the loose item) closes, or, after a geode was broken and the hero still holds one, the
 // geologist's trade opens again. Taking the loose item clears its structure; the slot shows the
 // empty offer again.
@@ -11,11 +11,12 @@ KV_GLOBAL(g_map_trading);
 KV_VARIABLE(alignment);
 KV_VARIABLE(speech_bubble_button);
 KV_VARIABLE(speech_bubble_text);
-KV_VARIABLE(text);
 KV_VARIABLE(type);
 KV_VARIABLE(cleared);
 
 KV_DECLARE_SCRIPT(gtxt);
+KV_DECLARE_SCRIPT(change_btn_text);
+KV_DECLARE_SCRIPT(get_btn_text);
 KV_DECLARE_SCRIPT(tooltip_clear);
 KV_DECLARE_SCRIPT(inv_count);
 KV_DECLARE_SCRIPT(inv_push);
@@ -46,7 +47,9 @@ KV_SCRIPT(handle_map_trading) {
   const bool isItem = text == ksl.Call(ksl_Script_gtxt, 936);
   const bool isGeode = text == ksl.Call(ksl_Script_gtxt, 935);
   if (button != Value(-1)) {
-    FieldOf(button, v_text) = ksl.Call(ksl_Script_gtxt, 100);
+    // The confirm button reads its own caption again ("Yes"), fitted to it: the shared text 100
+    // is the conversations' "Skip".
+    ksl.With(button, [&] { ksl.Call(ksl_Script_change_btn_text, ksl.Call(ksl_Script_get_btn_text, ksl.self[v_type].Get())); });
     if (FieldOf(button, v_type).Get() == Value(kTwoForHalfButton)) {
       const Value offerText = ksl.Call(ksl_Script_gtxt, 907);
       ksl.With(kObjControl, [&] { ksl.self[v_speech_bubble_text] = offerText; });

@@ -27,6 +27,8 @@ KV_VARIABLE(icon);
 KV_FUNCTION(instance_destroy);
 
 KV_DECLARE_SCRIPT(tooltip_clear);
+KV_DECLARE_SCRIPT(show_tooltip);
+KV_DECLARE_SCRIPT(gtxt);
 KV_DECLARE_SCRIPT(sound_play);
 KV_DECLARE_SCRIPT(clam_close);
 KV_DECLARE_SCRIPT(can_afford);
@@ -52,6 +54,7 @@ constexpr int32_t kTypeTimedOffer = 135;
 constexpr int32_t kTypeBreak = 150;
 constexpr int32_t kPasswordWords = 3;
 constexpr int32_t kBunkerDelay = 20;
+constexpr int32_t kTextHowToTrade = 938;
 
 // The offer's first slot, and whether it holds an item.
 Value OfferSlot(ksl::Context& ksl) { return At(ksl.global[v_g_e_inv].Get(), 0); }
@@ -105,10 +108,13 @@ Flow Type123(ksl::Context& ksl) {
       ksl.self[v_alarm][0] = delay;
     });
     if (type == Value(kTypeBreak)) WithCurrentStructure(ksl, kStructureBreakable, [&] { ksl.self[v_breaking] = true; });
+    ksl.Call(ksl_Script_tooltip_clear, 0);
   } else {
+    // Nothing was put up: the trade ends, and the bubble says how one is made.
     EndTrade(ksl);
+    ksl.Call(ksl_Script_tooltip_clear, 0);
+    ksl.Call(ksl_Script_show_tooltip, ksl.Call(ksl_Script_gtxt, kTextHowToTrade));
   }
-  ksl.Call(ksl_Script_tooltip_clear, 0);
   return Flow::kGoOn;
 }
 

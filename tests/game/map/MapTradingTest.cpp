@@ -65,7 +65,7 @@ TEST_F(MapTrading, AConfirmButtonGetsItsCaptionBackAndTraderThirteenItsText) {
     if (type == 136) CallBuiltin("variable_instance_set", {run->Instances(kObjControl).at(0)->id, "speech_bubble_text", "2 for 30"});
     Call("inv_init", {1});
     ItemLeaves();
-    EXPECT_EQ(Get(button, "text"), Call("gtxt", {100}));
+    EXPECT_EQ(Get(button, "text"), Call("get_btn_text", {type})) << "its own caption, not the conversations' Skip";
     EXPECT_EQ(BubbleText(), Call("gtxt", {text}));
     EXPECT_TRUE(Logged({"tooltip_clear"}).empty());
     EXPECT_EQ(TradeItems(), 1);

@@ -63,6 +63,37 @@ class FirstHourFaults : public CampaignRoad {
     EXPECT_TRUE(lit) << "the talk button lights up while the window waits for it";
     EXPECT_TRUE(signOver) << "the quest sign stands on the talk button";
   }
+  // The confirm button of a trader's offer that pays gold (trader 9 or 21), when one shows.
+  CInstance* TraderOffer() const {
+    CInstance* b = ButtonOfType(149);
+    return b != nullptr ? b : ButtonOfType(123);
+  }
+  // The offer's slot in its bubble, and what it holds.
+  CInstance* TradeSlot() const {
+    for (CInstance* b : run->Instances(kObjInvBtn)) {
+      if (run->Variable(b, "alignment").Real() == 1 && run->Variable(b, "map").Truth()) return b;
+    }
+    return nullptr;
+  }
+  double TradeSlotPrice() const {
+    return game_test::ArrayAt(game_test::ArrayAt(run->Global("g_e_inv"), 0), 8).Real();
+  }
+  // A bag slot of the item kind the open offer wants, shown and live; null when none.
+  CInstance* WantedFromTheBag() const {
+    CInstance* control = run->Instances(kObjControl).front();
+    const double wanted = run->Variable(control, "speech_bubble_item_type").Real();
+    const ksl::Value bag = run->Global("g_inv_0");
+    for (CInstance* b : run->Instances(kObjInvBtn)) {
+      if (!run->Variable(b, "player").Truth() || run->Variable(b, "alignment").Real() != 2 || !run->Variable(b, "visible").Truth() ||
+          !run->Variable(b, "active").Truth() || !run->Variable(b, "draw").Truth()) {
+        continue;
+      }
+      const int32_t slot = run->Variable(b, "type").Int();
+      if (slot >= game_test::ArrayAt(run->Global("g_inv_size"), 2).Real()) continue;
+      if (game_test::ArrayAt(game_test::ArrayAt(bag, slot), 7).Real() == wanted) return b;
+    }
+    return nullptr;
+  }
   CInstance* TalkButton() const {
     const std::vector<CInstance*> talk = run->Instances(kObjStartTalk);
     return talk.empty() ? nullptr : talk.front();
@@ -129,6 +160,61 @@ TEST_F(FirstHourFaults, TheInnBeforeTheTalkPointsToTheTalkWhichPlaysOnceAndThePu
   }
   ASSERT_TRUE(player->Until("the elevator lit", [&] { return run->Variable(House(kHouseElevator), "image_blend").Real() == kLit; }, 240));
   player->Keep("town_after_the_inn");
+}
+
+TEST_F(FirstHourFaults, TheTradersEmptySlotIsSaidInWordsAndAnItemTradedPaysTheGoldAndGivesTheMapBack) {
+  PlayThroughTheTutorialToTheTown();
+  ASSERT_FALSE(HasFatalFailure());
+  PlayTheTownToTheFirstFloor();
+  ASSERT_FALSE(HasFatalFailure());
+
+  // The first trader met, answered Yes with nothing in the slot: the trade ends, and words say
+  // how one is made; the map takes its input again.
+  ASSERT_TRUE(WalkTheFloors("a trader's offer", [&] { return TraderOffer() != nullptr; }, 600));
+  player->Screen("a trader's offer");
+  player->Wait(20);
+  player->Keep("trader_offers");
+  ASSERT_TRUE(player->Click("Yes"));
+  player->Screen("the empty offer answered");
+  ASSERT_TRUE(player->Until("the words on trading", [&] { return player->Sees("Drag an item from your bag"); }, 60));
+  player->Wait(20);
+  player->Keep("trader_says_how_to_trade");
+  EXPECT_FALSE(run->Global("g_map_trading").Truth());
+  EXPECT_TRUE(player->Click("Map")) << "the map's buttons answer again";
+  player->Wait(30);
+  EXPECT_TRUE(player->Click("Map"));
+  player->Wait(30);
+
+  // On to a trader that wants what the bag holds: the item dragged from the bag into the slot,
+  // Trade pressed, the gold taken from the slot as the bubble says.
+  ASSERT_TRUE(WalkTheFloors("a trader wanting what the bag holds", [&] { return TraderOffer() != nullptr && WantedFromTheBag() != nullptr; }, 900));
+  player->Screen("a trade made");
+  player->Wait(30);
+  CInstance* given = WantedFromTheBag();
+  ASSERT_NE(given, nullptr);
+  const auto [gx, gy] = MiddleOf(*run, given);
+  const auto [sx, sy] = MiddleOf(*run, TradeSlot());
+  player->Drag(gx, gy, sx, sy);
+  player->Wait(20);
+  player->Keep("item_put_up");
+  const double gold = run->Global("g_gold").Real();
+  ASSERT_TRUE(player->Click("Trade"));
+  player->Screen("the trader pays");
+  ASSERT_TRUE(player->Until("the trader's pay", [&] { return player->Sees("Take the gold from the slot"); }, 120));
+  player->Wait(20);
+  player->Keep("trader_pays");
+  const double paid = TradeSlotPrice();
+  const auto [cx, cy] = MiddleOf(*run, TradeSlot());
+  player->ClickAt(cx, cy);
+  player->Screen("the gold taken");
+  ASSERT_TRUE(player->Until("the bubble closed", [&] { return !run->Global("g_map_trading").Truth(); }, 120));
+  player->Wait(30);
+  EXPECT_EQ(run->Global("g_gold").Real(), gold + paid) << "the purse holds the trader's gold";
+  EXPECT_FALSE(player->Sees("Take the gold from the slot"));
+  player->Keep("gold_taken");
+  // The map takes a click again: the hero walks on.
+  const Cell here = HeroCell();
+  ASSERT_TRUE(WalkTheFloors("a step on", [&] { return !(HeroCell() == here); }, 40));
 }
 
 class FirstHourFaultsByTheCursor : public CursorRoad, public ::testing::WithParamInterface<Device> {};
