@@ -1,6 +1,7 @@
 // The map's rooms answer the hero on the default data through the real start-up, played by the
 // mouse on floors the generation scripts build from a seed: the hero walks by clicks through the
-// empty rooms; a trader asks for a trade, a web takes stamina, the stairs ask whether to descend,
+// empty rooms; a trader asks for a trade (an empty offer is told how one is made, the food the
+// trader wants is dragged into its slot and the gold it pays taken from there), a web takes stamina, the stairs ask whether to descend,
 // and on the story's last floor the stairs end it: the jingle, the fade and the room after the
 // floor follow. A switch lowers and raises a drawbridge, a whirlpool carries the hero to its
 // partner, the bunker's lock turns by its arrows and opens. The map button opens the overview; its
@@ -39,6 +40,8 @@ constexpr int32_t kMapRoom = 3, kTownRoom = 6;
 constexpr int32_t kObjMap = 78, kObjRoom = 66, kObjFloor = 61, kObjControl = 76, kObjBtn = 84;
 constexpr int32_t kObjMapUi = 75, kObjDoor = 55, kObjWheel = 21, kObjArrow = 50, kObjSpin = 28;
 constexpr int32_t kStructureWeb = 16, kStructureBunker = 10;
+constexpr int32_t kObjSlot = 90, kKindFood = 7, kTutorialFood = 12, kCoins = 73;
+constexpr int32_t kTextHowToTrade = 938, kTextPaid = 922;
 constexpr uint32_t kHeroSeed = 4;
 namespace screen = game_test::screen;
 
@@ -270,6 +273,54 @@ class MapInteractionRun : public battle_test::PlayedFight {
     }
     return false;
   }
+  // The bag's shown slot holding an item of the kind; null when none.
+  CInstance* BagSlotOfKind(double kind) const {
+    const int32_t hero = run->Global("g_character_class").Int();
+    const Value bag = run->Global(("g_inv_" + std::to_string(hero)).c_str());
+    const double held = game_test::ArrayAt(run->Global("g_inv_size"), hero + 2).Real();
+    for (CInstance* b : run->Instances(kObjSlot)) {
+      if (run->Variable(b, "alignment").Real() != hero + 2 || !run->Variable(b, "visible").Truth() || !run->Variable(b, "draw").Truth()) continue;
+      const int32_t at = run->Variable(b, "type").Int();
+      if (at < held && game_test::ArrayAt(game_test::ArrayAt(bag, at), 7).Real() == kind) return b;
+    }
+    return nullptr;
+  }
+  // The trade's slot in its bubble.
+  CInstance* TradeSlotButton() const {
+    for (CInstance* b : run->Instances(kObjSlot)) {
+      if (run->Variable(b, "alignment").Real() == 1 && run->Variable(b, "map").Truth()) return b;
+    }
+    return nullptr;
+  }
+  static std::pair<int32_t, int32_t> MiddleOf(const game_test::GameRun& game, CInstance* i) {
+    return {int32_t((game.Variable(i, "bbox_left").Real() + game.Variable(i, "bbox_right").Real()) / 2),
+            int32_t((game.Variable(i, "bbox_top").Real() + game.Variable(i, "bbox_bottom").Real()) / 2)};
+  }
+  void ClickOn(CInstance* i) {
+    const auto [x, y] = MiddleOf(*run, i);
+    run->MouseMove(x, y);
+    run->Frames(12);
+    run->MousePress();
+    run->Frames(1);
+    run->MouseRelease();
+    run->Frames(10);
+  }
+  // A drag with the left button from one instance's middle to another's, in eight moves.
+  void DragOnto(CInstance* from, CInstance* to) {
+    const auto [fx, fy] = MiddleOf(*run, from);
+    const auto [tx, ty] = MiddleOf(*run, to);
+    run->MouseMove(fx, fy);
+    run->Frames(12);
+    run->MousePress();
+    run->Frames(2);
+    for (int32_t i = 1; i <= 8; ++i) {
+      run->MouseMove(fx + (tx - fx) * i / 8, fy + (ty - fy) * i / 8);
+      run->Frames(1);
+    }
+    run->Frames(2);
+    run->MouseRelease();
+    run->Frames(20);
+  }
   // A file of the test's own in the run's save area, where the game looks first.
   void WriteLayout(const std::string& name, const std::string& text) const {
     const fs::path folder = LoadSave_SaveArea();
@@ -400,6 +451,8 @@ class MapInteractionRun : public battle_test::PlayedFight {
 TEST_F(MapInteractionRun, ATraderAsksAWebTakesStaminaAndTheLastStairsEndTheFloor) {
   StartOn(kLastFloor, false, kLastFloorLayout, kLastFloorRooms);
   ASSERT_FALSE(HasFatalFailure());
+  // The hero carries the tutorial's food, what the trader wants.
+  game_test::CallScript(game_test::ScriptNamed("inv_push"), {run->Global("g_character_class").Real() + 2, kTutorialFood});
   ASSERT_TRUE(run->Global("g_generation_from_file").Truth()) << "the test's layout";
   ASSERT_EQ(Type(2, 1).Real(), 9) << Types();
   ASSERT_EQ(Type(1, 0).Real(), 16);
@@ -410,10 +463,37 @@ TEST_F(MapInteractionRun, ATraderAsksAWebTakesStaminaAndTheLastStairsEndTheFloor
   EXPECT_TRUE(run->Global("g_map_trading").Truth());
   EXPECT_EQ(game_test::ArrayAt(game_test::ArrayAt(run->Global("g_e_inv"), 0), 0).Real(), 74) << "the empty offer";
   EXPECT_TRUE(ButtonShown(123)) << "its confirm button";
-  // Nothing offered: the confirm button ends the trade and the bubble goes.
+  // Nothing offered: the confirm button ends the trade, and the bubble says how one is made.
   ASSERT_TRUE(ClickButton(123));
-  for (int32_t frame = 0; frame < 120 && Control("speech_bubble_time").Real() > 0; ++frame) run->Frames(1);
+  ASSERT_TRUE(Until([&] { return Says(kTextHowToTrade); }, 30)) << BubbleText();
   EXPECT_FALSE(run->Global("g_map_trading").Truth());
+  for (int32_t frame = 0; frame < 240 && Control("speech_bubble_time").Real() > 0; ++frame) run->Frames(1);
+
+  // Out and in again; the food the trader wants dragged from the bag into its slot and traded:
+  // the bubble says to take the gold it lays in the slot, a click takes it into the purse, the
+  // bubble closes and the map walks on.
+  ASSERT_TRUE(WalkTo(1, 1));
+  ASSERT_TRUE(WalkTo(2, 1)) << "back to the trader";
+  ASSERT_TRUE(Until([&] { return ButtonShown(123); }, 60)) << "the offer again";
+  run->Frames(30);
+  CInstance* food = BagSlotOfKind(kKindFood);
+  CInstance* slot = TradeSlotButton();
+  ASSERT_NE(food, nullptr) << "the hero's food";
+  ASSERT_NE(slot, nullptr);
+  DragOnto(food, slot);
+  ASSERT_NE(game_test::ArrayAt(game_test::ArrayAt(run->Global("g_e_inv"), 0), 0).Real(), 74) << "the food put up";
+  const double gold = run->Global("g_gold").Real();
+  ASSERT_TRUE(ClickButton(123));
+  ASSERT_TRUE(Until([&] { return Says(kTextPaid); }, 60)) << BubbleText();
+  run->Frames(20);
+  EXPECT_EQ(game_test::ArrayAt(game_test::ArrayAt(run->Global("g_e_inv"), 0), 0).Real(), kCoins) << "the gold lies in the slot";
+  const double paid = game_test::ArrayAt(game_test::ArrayAt(run->Global("g_e_inv"), 0), 8).Real();
+  ASSERT_NE(slot = TradeSlotButton(), nullptr);
+  ClickOn(slot);
+  ASSERT_TRUE(Until([&] { return !run->Global("g_map_trading").Truth(); }, 60)) << "the trade ends once its gold is taken";
+  EXPECT_EQ(run->Global("g_gold").Real(), gold + paid);
+  for (int32_t frame = 0; frame < 120 && Control("speech_bubble_time").Real() > 0; ++frame) run->Frames(1);
+  EXPECT_LE(Control("speech_bubble_time").Real(), 0) << "the bubble closed";
 
   const double stamina = game_test::ArrayAt(game_test::ArrayAt(run->Global("g_stat_value"), 4), 0).Real();
   ASSERT_GT(stamina, 0.5);

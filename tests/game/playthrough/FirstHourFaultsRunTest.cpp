@@ -2,7 +2,9 @@
 // program's start: the town saved and loaded before the story's first talk (the purse as it was),
 // the inn visited before that talk (its window waits for the talk, which is marked and pressable
 // by the mouse, the pad and the keys as a pad), the talk heard once; on the first floor the
-// trader answered with an empty slot, then with an item from the bag.
+// trader answered with an empty slot. (The trade with an item is played on a floor of its own in
+// tests/game/map/MapInteractionRunTest.cpp: the first quest's trader wants a trinket, which its
+// floors give only by chance.)
 #include <algorithm>
 #include <set>
 #include <string>
@@ -13,6 +15,8 @@
 
 namespace playthrough {
 namespace {
+
+constexpr int32_t kObjMapOverview = 75;
 
 class FirstHourFaults : public CampaignRoad {
  protected:
@@ -37,7 +41,7 @@ class FirstHourFaults : public CampaignRoad {
   }
   // A click on the inn, its window open and its greeting (if any) read.
   void OpenTheInnAndReadItsGreeting(const char* screen) {
-    player->Screen(screen);
+    player->Screen(screen, shows::TownWindow(*run, kHouseRest, "the inn's window"));
     ASSERT_TRUE(ClickHouse(kHouseRest));
     ASSERT_TRUE(player->Until("the inn's window", [&] { return game_test::screen::TownWindowShown(*run) == kHouseRest; }, 120));
     std::vector<std::pair<double, double>> greeting;
@@ -68,32 +72,6 @@ class FirstHourFaults : public CampaignRoad {
     CInstance* b = ButtonOfType(149);
     return b != nullptr ? b : ButtonOfType(123);
   }
-  // The offer's slot in its bubble, and what it holds.
-  CInstance* TradeSlot() const {
-    for (CInstance* b : run->Instances(kObjInvBtn)) {
-      if (run->Variable(b, "alignment").Real() == 1 && run->Variable(b, "map").Truth()) return b;
-    }
-    return nullptr;
-  }
-  double TradeSlotPrice() const {
-    return game_test::ArrayAt(game_test::ArrayAt(run->Global("g_e_inv"), 0), 8).Real();
-  }
-  // A bag slot of the item kind the open offer wants, shown and live; null when none.
-  CInstance* WantedFromTheBag() const {
-    CInstance* control = run->Instances(kObjControl).front();
-    const double wanted = run->Variable(control, "speech_bubble_item_type").Real();
-    const ksl::Value bag = run->Global("g_inv_0");
-    for (CInstance* b : run->Instances(kObjInvBtn)) {
-      if (!run->Variable(b, "player").Truth() || run->Variable(b, "alignment").Real() != 2 || !run->Variable(b, "visible").Truth() ||
-          !run->Variable(b, "active").Truth() || !run->Variable(b, "draw").Truth()) {
-        continue;
-      }
-      const int32_t slot = run->Variable(b, "type").Int();
-      if (slot >= game_test::ArrayAt(run->Global("g_inv_size"), 2).Real()) continue;
-      if (game_test::ArrayAt(game_test::ArrayAt(bag, slot), 7).Real() == wanted) return b;
-    }
-    return nullptr;
-  }
   CInstance* TalkButton() const {
     const std::vector<CInstance*> talk = run->Instances(kObjStartTalk);
     return talk.empty() ? nullptr : talk.front();
@@ -103,7 +81,7 @@ class FirstHourFaults : public CampaignRoad {
 TEST_F(FirstHourFaults, TheInnBeforeTheTalkPointsToTheTalkWhichPlaysOnceAndThePurseOutlivesAReload) {
   PlayThroughTheTutorialToTheTown();
   ASSERT_FALSE(HasFatalFailure());
-  player->Screen("town");
+  player->Screen("town", shows::Town(*run));
   ASSERT_TRUE(player->Until("the houses", [&] { return House(kHouseRest) != nullptr; }, 120));
   player->Wait(30);
 
@@ -115,7 +93,7 @@ TEST_F(FirstHourFaults, TheInnBeforeTheTalkPointsToTheTalkWhichPlaysOnceAndThePu
   run.reset();
   StartAndLoadSlot1();
   ASSERT_FALSE(HasFatalFailure());
-  player->Screen("the town loaded");
+  player->Screen("the town loaded", shows::Town(*run));
   ASSERT_TRUE(player->Until("the houses", [&] { return House(kHouseRest) != nullptr; }, 120));
   player->Wait(60);
   EXPECT_EQ(run->Global("g_gold").Real(), saved) << "the purse across the reload";
@@ -132,7 +110,7 @@ TEST_F(FirstHourFaults, TheInnBeforeTheTalkPointsToTheTalkWhichPlaysOnceAndThePu
 
   // The talk pressed with the window open, its lines heard once; the Close then shows, and
   // closing moves the story on without the talk again.
-  player->Screen("the story's talk over the inn");
+  player->Screen("the story's talk over the inn", shows::Talk(*run, "the story's talk"));
   CInstance* talk = TalkButton();
   ASSERT_NE(talk, nullptr);
   const auto [tx, ty] = MiddleOf(*run, talk);
@@ -141,12 +119,13 @@ TEST_F(FirstHourFaults, TheInnBeforeTheTalkPointsToTheTalkWhichPlaysOnceAndThePu
   ASSERT_TRUE(ReadNoting("the story's talk", heard));
   EXPECT_EQ(run->Global("g_quest_progression").Real(), 1);
   ASSERT_FALSE(heard.empty());
-  player->Screen("the inn after the talk");
+  player->Screen("the inn after the talk", shows::TownWindow(*run, kHouseRest, "the inn's window"));
   ASSERT_TRUE(player->Until("the inn's Close", [&] { return game_test::screen::TownWindowCloseShown(*run); }, 120));
   player->Wait(20);
   player->Keep("inn_after_the_talk");
   ASSERT_TRUE(player->Click("Close"));
-  player->Screen("the town after the inn");
+  ASSERT_TRUE(player->Until("the inn closed", [&] { return game_test::screen::TownWindowShown(*run) < 0; }, 120));
+  player->Screen("the town after the inn", shows::Town(*run));
   std::vector<std::pair<double, double>> after;
   for (int32_t f = 0; f < 300 && run->Global("g_quest_progression").Real() < 2; ++f) {
     player->Wait(1);
@@ -162,59 +141,32 @@ TEST_F(FirstHourFaults, TheInnBeforeTheTalkPointsToTheTalkWhichPlaysOnceAndThePu
   player->Keep("town_after_the_inn");
 }
 
-TEST_F(FirstHourFaults, TheTradersEmptySlotIsSaidInWordsAndAnItemTradedPaysTheGoldAndGivesTheMapBack) {
+TEST_F(FirstHourFaults, TheFirstTradersEmptyOfferAnsweredSaysHowToTradeAndTheMapGoesOn) {
   PlayThroughTheTutorialToTheTown();
   ASSERT_FALSE(HasFatalFailure());
   PlayTheTownToTheFirstFloor();
   ASSERT_FALSE(HasFatalFailure());
 
   // The first trader met, answered Yes with nothing in the slot: the trade ends, and words say
-  // how one is made; the map takes its input again.
+  // how one is made; the map's buttons and rooms take the input again.
   ASSERT_TRUE(WalkTheFloors("a trader's offer", [&] { return TraderOffer() != nullptr; }, 600));
-  player->Screen("a trader's offer");
+  player->Screen("a trader's offer", ShowsThat("the trader's offer", [&] { return TraderOffer() != nullptr; }));
   player->Wait(20);
   player->Keep("trader_offers");
   ASSERT_TRUE(player->Click("Yes"));
-  player->Screen("the empty offer answered");
+  player->Screen("the empty offer answered", ShowsText("Drag an item from your bag"));
   ASSERT_TRUE(player->Until("the words on trading", [&] { return player->Sees("Drag an item from your bag"); }, 60));
   player->Wait(20);
   player->Keep("trader_says_how_to_trade");
   EXPECT_FALSE(run->Global("g_map_trading").Truth());
-  EXPECT_TRUE(player->Click("Map")) << "the map's buttons answer again";
+  player->Screen("the map after the trader", shows::Floor(*run));
+  ASSERT_TRUE(player->Click("Map")) << "the map's buttons answer again";
+  ASSERT_TRUE(player->Until("the overview", [&] { return !run->Instances(kObjMapOverview).empty(); }, 60));
   player->Wait(30);
-  EXPECT_TRUE(player->Click("Map"));
-  player->Wait(30);
-
-  // On to a trader that wants what the bag holds: the item dragged from the bag into the slot,
-  // Trade pressed, the gold taken from the slot as the bubble says.
-  ASSERT_TRUE(WalkTheFloors("a trader wanting what the bag holds", [&] { return TraderOffer() != nullptr && WantedFromTheBag() != nullptr; }, 900));
-  player->Screen("a trade made");
-  player->Wait(30);
-  CInstance* given = WantedFromTheBag();
-  ASSERT_NE(given, nullptr);
-  const auto [gx, gy] = MiddleOf(*run, given);
-  const auto [sx, sy] = MiddleOf(*run, TradeSlot());
-  player->Drag(gx, gy, sx, sy);
-  player->Wait(20);
-  player->Keep("item_put_up");
-  const double gold = run->Global("g_gold").Real();
-  ASSERT_TRUE(player->Click("Trade"));
-  player->Screen("the trader pays");
-  ASSERT_TRUE(player->Until("the trader's pay", [&] { return player->Sees("Take the gold from the slot"); }, 120));
-  player->Wait(20);
-  player->Keep("trader_pays");
-  const double paid = TradeSlotPrice();
-  const auto [cx, cy] = MiddleOf(*run, TradeSlot());
-  player->ClickAt(cx, cy);
-  player->Screen("the gold taken");
-  ASSERT_TRUE(player->Until("the bubble closed", [&] { return !run->Global("g_map_trading").Truth(); }, 120));
-  player->Wait(30);
-  EXPECT_EQ(run->Global("g_gold").Real(), gold + paid) << "the purse holds the trader's gold";
-  EXPECT_FALSE(player->Sees("Take the gold from the slot"));
-  player->Keep("gold_taken");
-  // The map takes a click again: the hero walks on.
+  ASSERT_TRUE(player->Click("Map"));
+  ASSERT_TRUE(player->Until("the overview closed", [&] { return run->Instances(kObjMapOverview).empty(); }, 60));
   const Cell here = HeroCell();
-  ASSERT_TRUE(WalkTheFloors("a step on", [&] { return !(HeroCell() == here); }, 40));
+  ASSERT_TRUE(WalkTheFloors("a step on", [&] { return !(HeroCell() == here); }, 40)) << "the hero walks on";
 }
 
 class FirstHourFaultsByTheCursor : public CursorRoad, public ::testing::WithParamInterface<Device> {};
@@ -222,10 +174,10 @@ class FirstHourFaultsByTheCursor : public CursorRoad, public ::testing::WithPara
 TEST_P(FirstHourFaultsByTheCursor, TheInnVisitedBeforeTheTalkLetsTheCursorOntoTheTalkButton) {
   PlayToTheTown(GetParam());
   ASSERT_FALSE(HasFatalFailure());
-  player->Screen("town");
+  player->Screen("town", shows::Town(*run));
   ASSERT_TRUE(player->Until("the houses", [&] { return House(kHouseRest) != nullptr; }, 120));
   player->Wait(30);
-  player->Screen("the inn before the talk");
+  player->Screen("the inn before the talk", shows::TownWindow(*run, kHouseRest, "the inn's window"));
   ASSERT_TRUE(PressTarget(House(kHouseRest), "the inn"));
   ASSERT_TRUE(player->Until("the inn's window", [&] { return game_test::screen::TownWindowShown(*run) == kHouseRest; }, 60));
   if (player->Until("the inn's greeting", [&] { return Talking(); }, 60)) {
@@ -234,7 +186,7 @@ TEST_P(FirstHourFaultsByTheCursor, TheInnVisitedBeforeTheTalkLetsTheCursorOntoTh
   player->Wait(30);
   const std::vector<CInstance*> talk = run->Instances(kObjStartTalk);
   ASSERT_EQ(talk.size(), 1u);
-  player->Screen("the story's talk over the inn");
+  player->Screen("the story's talk over the inn", shows::TownWindow(*run, kHouseRest, "the inn's window"));
   // Down from the window's rows, as a player looks for a way on: the talk under the window comes
   // before the bag's row below it.
   std::string path = cursor->Standing();
@@ -247,7 +199,7 @@ TEST_P(FirstHourFaultsByTheCursor, TheInnVisitedBeforeTheTalkLetsTheCursorOntoTh
   ASSERT_TRUE(player->Until("the story's talk", [&] { return Talking(); }, 600));
   ASSERT_TRUE(ReadUntil("the talk's end", [&] { return !Talking(); }));
   EXPECT_EQ(run->Global("g_quest_progression").Real(), 1);
-  player->Screen("the inn after the talk");
+  player->Screen("the inn after the talk", shows::TownWindow(*run, kHouseRest, "the inn's window"));
   ASSERT_TRUE(PressCaption("Close"));
   player->Wait(60);
   EXPECT_FALSE(Talking()) << "the talk heard at the button is not played again";
