@@ -95,6 +95,7 @@ constexpr int32_t kItemStaminaCharm = 136;
 constexpr int32_t kSellTutorialStep = 5;
 constexpr int32_t kSmithTipStep = 1005;
 constexpr int32_t kAnyKind = 100;
+constexpr int32_t kTextBagFull = 952, kTextMoreGold = 953;
 constexpr int32_t kTooltipTradeButton = 136;
 
 // What one click reads of the button and its slot.
@@ -107,6 +108,18 @@ struct Click {
 };
 
 void Refuse(ksl::Context& ksl) { items::PlaySound(ksl, items::kSoundRefused); }
+// A refusal the player is told the reason of, in the game's bubble.
+void RefuseSaying(ksl::Context& ksl, int32_t text) {
+  Refuse(ksl);
+  ksl.Call(ksl_Script_show_tooltip, ksl.Call(ksl_Script_gtxt, text));
+}
+// can_afford, and the words when the purse falls short (its own sound and the coins' flash are
+// can_afford's).
+bool Afford(ksl::Context& ksl, const Value& price) {
+  if (ksl.Call(ksl_Script_can_afford, price).Truth()) return true;
+  ksl.Call(ksl_Script_show_tooltip, ksl.Call(ksl_Script_gtxt, kTextMoreGold));
+  return false;
+}
 bool IsOffer(ksl::Context& ksl) { return Is(ksl.self[v_alignment].Get(), kOffer); }
 
 // The first button of a container other than the loot and offer rows that is shown, live and
@@ -167,9 +180,9 @@ void Buy(ksl::Context& ksl) {
   auto& g = ksl.global;
   const Value type = s[v_type].Get();
   const Value price = ksl.Call(ksl_Script_get_shop_price, SlotField(ksl, items::kItemPrice));
-  if (!ksl.Call(ksl_Script_inv_take, type, false).Truth()) return Refuse(ksl);
+  if (!ksl.Call(ksl_Script_inv_take, type, false).Truth()) return RefuseSaying(ksl, kTextBagFull);
   // Gloves take a regular offer off the town without paying.
-  if (!s[v_gloves].Get().Truth() && !ksl.Call(ksl_Script_can_afford, price).Truth()) return Refuse(ksl);
+  if (!s[v_gloves].Get().Truth() && !Afford(ksl, price)) return Refuse(ksl);
   ksl.Call(ksl_Script_inv_take, type);
   // The regular stock before the buy-back offers has shrunk.
   if (Room() == items::kRoomMap) {
@@ -191,7 +204,7 @@ void Buy(ksl::Context& ksl) {
 
 // Pays for the offer's service with `price` and has it take effect.
 void PayAndUse(ksl::Context& ksl, const Click& c, const Value& price) {
-  if (ksl.Call(ksl_Script_can_use_item, c.item, Value()).Truth() && ksl.Call(ksl_Script_can_afford, price).Truth()) {
+  if (ksl.Call(ksl_Script_can_use_item, c.item, Value()).Truth() && Afford(ksl, price)) {
     ksl.Call(ksl_Script_use_item, c.item);
   }
 }
@@ -203,7 +216,7 @@ void ServiceWindow(ksl::Context& ksl, const Click& c) {
     case kWindowHealer:
       if (Is(items::At(g[v_g_wounds].Get(), 0), 0)) {
         Refuse(ksl);
-      } else if (ksl.Call(ksl_Script_can_afford, ownPrice).Truth()) {  // the clicked offer's own price
+      } else if (Afford(ksl, ownPrice)) {  // the clicked offer's own price
         ksl.Call(ksl_Script_use_item, c.item);
       }
       break;
@@ -228,7 +241,7 @@ void ServiceWindow(ksl::Context& ksl, const Click& c) {
       break;
     case kWindowOrbs:
       if (ksl.Call(ksl_Script_can_use_item, c.item, Value()).Truth() &&
-          ksl.Call(ksl_Script_can_afford, g[v_g_lumeth_orb_price].Get()).Truth()) {
+          Afford(ksl, g[v_g_lumeth_orb_price].Get())) {
         ksl.Call(ksl_Script_inv_push, c.bag, c.item);
         items::PlaySound(ksl, kSoundOrb);
       }

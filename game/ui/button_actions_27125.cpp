@@ -72,6 +72,7 @@ constexpr int32_t kNoNest = -1;
 constexpr int32_t kTextRerollTooEarly = 948;
 constexpr int32_t kTextTutorialBattle = 947;
 constexpr int32_t kTextItemLeftBehind = 959;
+constexpr int32_t kTextBagFullLeftBehind = 941;
 using namespace assets;
 constexpr int32_t kConversationAfterLoot = 76;
 
@@ -95,29 +96,33 @@ bool MustTake(int32_t tutorial, const Value& item) {
   return tutorial >= 1 && tutorial <= 14 && tutorial != 11;
 }
 
+// A bubble beside the loot slot `i` that says the text (the one bubble: an older one goes).
+void SayBesideLootSlot(ksl::Context& ksl, int32_t i, const Value& text) {
+  bool said = false;
+  ksl.With(kObjInvBtn, [&] {
+    auto& s = ksl.self;
+    if (said || s[v_alignment].Get() != Value(kLoot) || s[v_type].Get() != Value(i)) return;
+    said = true;
+    ksl.Call(ksl_Script_sound_play, kSoundBubble);
+    ksl.With(kObjSpeechBubble, [&] { ksl.Call(f_instance_destroy); });
+    const Value slot = s[v_id].Get();
+    const Value bubble = ksl.Call(ksl_Script_instance_create, s[v_x].Get() + Value(10), s[v_y].Get() - Value(34),
+                                  kObjSpeechBubble);
+    ksl.With(bubble, [&] {
+      ksl.self[v_text] = text;
+      ksl.self[v_parent_btn] = slot;
+    });
+  });
+}
+
 // The warning bubble beside the first loot slot that still holds an item the player must take;
 // false when there is none.
 bool WarnOfItemLeftBehind(ksl::Context& ksl) {
   const int32_t tutorial = Tutorial(ksl);
   for (int32_t i = 0; Value(i) < LootCount(ksl); ++i) {
     if (!MustTake(tutorial, At(At(ksl.global[v_g_e_inv].Get(), i), 0))) continue;
-    bool warned = false;
-    ksl.With(kObjInvBtn, [&] {
-      auto& s = ksl.self;
-      if (warned || s[v_alignment].Get() != Value(kLoot) || s[v_type].Get() != Value(i)) return;
-      warned = true;
-      ksl.Call(ksl_Script_sound_play, kSoundBubble);
-      ksl.With(kObjSpeechBubble, [&] { ksl.Call(f_instance_destroy); });
-      const Value slot = s[v_id].Get();
-      const Value bubble = ksl.Call(ksl_Script_instance_create, s[v_x].Get() + Value(10), s[v_y].Get() - Value(34),
-                                    kObjSpeechBubble);
-      const Value text = ksl.Call(ksl_Script_gtxt, kTextItemLeftBehind);
-      ksl.With(bubble, [&] {
-        ksl.self[v_text] = text;
-        ksl.self[v_parent_btn] = slot;
-      });
-    });
-    if (warned) return true;
+    SayBesideLootSlot(ksl, i, ksl.Call(ksl_Script_gtxt, kTextItemLeftBehind));
+    return true;
   }
   return false;
 }
@@ -158,8 +163,8 @@ Flow Type100(ksl::Context& ksl) {
   return Flow::kGoOn;
 }
 
-// 178: Take everything from the loot container; the last item taken leaves the spoils unless the
-// tutorial holds the player there.
+// 178: Take everything from the loot container (what the bag has no room for stays, and a bubble
+// says so); the last item taken leaves the spoils unless the tutorial holds the player there.
 Flow Type178(ksl::Context& ksl) {
   auto& g = ksl.global;
   // A taken item's later neighbours move up one slot, so the same slot is tried again.
@@ -177,6 +182,10 @@ Flow Type178(ksl::Context& ksl) {
     ksl.Call(ksl_Script_dialog_create, kConversationAfterLoot);
   } else if (LootCount(ksl) == Value(0)) {
     WithButtonsOfType(ksl, kTypeLeaveSpoils, [&] { ksl.Call(f_event_user, 2); });
+  } else {
+    // The bag had no room for the rest: said beside the first item left.
+    const double left = LootCount(ksl).Real();
+    SayBesideLootSlot(ksl, 0, ksl.Call(ksl_Script_gtxt, kTextBagFullLeftBehind, left, left == 1 ? "" : "s"));
   }
   if (GamepadMode(ksl)) {
     WithButtonsOfType(ksl, kTypeLeaveSpoils, [&] {

@@ -358,6 +358,18 @@ bool Shows(const game_test::GameRun& run, int32_t type) {
 class ShopsLesson : public TownScreenRun {
  protected:
   void PlayToTheBoard();
+  void PressSpace() {
+    run->KeyPress(kKeySpace);
+    run->Frames(1);
+    run->KeyRelease(kKeySpace);
+    run->Frames(8);
+  }
+  // The shop's conversation read to the line that asks for the buy.
+  void ReadToTheHint() {
+    for (int32_t i = 0; i < 60 && run->Instances(kObjHintBox).empty(); ++i) PressSpace();
+    ASSERT_FALSE(run->Instances(kObjHintBox).empty()) << "the lesson's hint";
+    run->Frames(30);
+  }
 };
 
 TEST_F(ShopsLesson, WithNothingToSellABuyLeadsToTheNextQuestsBoard) {
@@ -372,22 +384,59 @@ TEST_F(ShopsLesson, WithTheTutorialsItemCarriedABuyLeadsToTheNextQuestsBoard) {
   PlayToTheBoard();
 }
 
+// With the bag full the lesson's buy is refused in words, the window's Close still hidden; an
+// item thrown away from the bag (its menu by a right click, then a click) makes the room, and the
+// buy passes the lesson.
+TEST_F(ShopsLesson, WithAFullBagTheBuyIsRefusedInWordsAndPassesOnceRoomIsMade) {
+  StartAt(4);
+  ASSERT_FALSE(HasFatalFailure());
+  const int32_t bag = run->Global("g_character_class").Int() + 2;
+  const double room = game_test::ArrayAt(run->Global("g_inv_max_size"), bag).Real();
+  while (game_test::ArrayAt(run->Global("g_inv_size"), bag).Real() < room) Call("inv_push", {double(bag), 12});
+  run->Frames(10);
+  ClickBuilding(kShop);
+  ASSERT_EQ(run->Global("g_town_window").Real(), kShop);
+  ReadToTheHint();
+  ASSERT_FALSE(HasFatalFailure());
+  const double gold = run->Global("g_gold").Real();
+  ClickAt(140, 68 + 6 + 8);  // the list's first row
+  run->Frames(30);
+  EXPECT_EQ(run->Global("g_gold").Real(), gold) << "nothing bought";
+  EXPECT_EQ(run->Variable(run->Instances(kObjControl).at(0), "speech_bubble_text"), Call("gtxt", {952})) << "the refusal said";
+  EXPECT_EQ(run->Global("g_quest_progression").Real(), 5) << "the lesson waits";
+  EXPECT_FALSE(Shows(*run, kBtnClose));
+  KeepFrame("full_bag_refused.png");
+  // An item thrown away by its menu: a right click on its bag slot, then a click.
+  CInstance* last = nullptr;
+  for (CInstance* b : run->Instances(kObjInvBtn)) {
+    if (run->Variable(b, "alignment").Real() == bag && run->Variable(b, "type").Real() == room - 1) last = b;
+  }
+  ASSERT_NE(last, nullptr);
+  const int32_t x = (run->Variable(last, "bbox_left").Int() + run->Variable(last, "bbox_right").Int()) / 2;
+  const int32_t y = (run->Variable(last, "bbox_top").Int() + run->Variable(last, "bbox_bottom").Int()) / 2;
+  run->MouseMove(x, y);
+  run->Frames(3);
+  run->MousePress(2);
+  run->Frames(2);
+  run->MouseRelease(2);
+  run->Frames(6);
+  ClickAt(x, y);
+  run->Frames(20);
+  ASSERT_LT(game_test::ArrayAt(run->Global("g_inv_size"), bag).Real(), room) << "an item thrown away";
+  ClickAt(140, 68 + 6 + 8);
+  run->Frames(30);
+  EXPECT_LT(run->Global("g_gold").Real(), gold) << "the first row bought";
+  EXPECT_EQ(run->Global("g_quest_progression").Real(), 6) << "the buy passes the lesson";
+}
+
 void ShopsLesson::PlayToTheBoard() {
   ASSERT_FALSE(HasFatalFailure());
   const Frame town = KeepFrame("town.png");
   ClickBuilding(kShop);
   ASSERT_EQ(run->Global("g_town_window").Real(), kShop);
   EXPECT_EQ(run->Global("g_quest_progression").Real(), 5) << "the lesson's step";
-  auto press = [&] {
-    run->KeyPress(kKeySpace);
-    run->Frames(1);
-    run->KeyRelease(kKeySpace);
-    run->Frames(8);
-  };
-  // The conversation read to the line that asks for the buy.
-  for (int32_t i = 0; i < 60 && run->Instances(kObjHintBox).empty(); ++i) press();
-  ASSERT_FALSE(run->Instances(kObjHintBox).empty()) << "the lesson's hint";
-  run->Frames(30);
+  ReadToTheHint();
+  ASSERT_FALSE(HasFatalFailure());
   EXPECT_FALSE(Shows(*run, kBtnClose)) << "the lesson's window stays until the buy";
   const double gold = run->Global("g_gold").Real();
   ClickAt(140, 68 + 6 + 8);  // the list's first row
@@ -395,7 +444,7 @@ void ShopsLesson::PlayToTheBoard() {
   EXPECT_LT(run->Global("g_gold").Real(), gold) << "the first row was bought";
   ASSERT_EQ(run->Global("g_quest_progression").Real(), 6) << "the buy passes the lesson";
   // The conversation's last line, read: its box closed and the window's close button shown.
-  for (int32_t i = 0; i < 40 && !(Shows(*run, kBtnClose) && !game_test::screen::ConversationOpen(*run)); ++i) press();
+  for (int32_t i = 0; i < 40 && !(Shows(*run, kBtnClose) && !game_test::screen::ConversationOpen(*run)); ++i) PressSpace();
   ASSERT_TRUE(Shows(*run, kBtnClose)) << "the window can be closed; paused " << run->Global("g_paused").Truth()
                                       << ", boxes " << run->Instances(kObjDialog).size();
   EXPECT_FALSE(run->Global("g_paused").Truth());
@@ -405,7 +454,7 @@ void ShopsLesson::PlayToTheBoard() {
   // The next talk, read to its end: the second quest is given.
   for (int32_t i = 0; i < 300 && run->Instances(kObjDialog).empty(); ++i) run->Frames(1);
   ASSERT_FALSE(run->Instances(kObjDialog).empty()) << "the next talk";
-  for (int32_t i = 0; i < 80 && !run->Instances(kObjDialog).empty(); ++i) press();
+  for (int32_t i = 0; i < 80 && !run->Instances(kObjDialog).empty(); ++i) PressSpace();
   run->Frames(60);
   EXPECT_EQ(run->Global("g_current_quest").Real(), 2);
   EXPECT_EQ(run->Global("g_quest_progression").Real(), 8);

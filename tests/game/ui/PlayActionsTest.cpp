@@ -237,7 +237,7 @@ TEST_F(PlayActions, AnAcceptedOfferArmsTheMapsAlarmByTheButtonsType) {
   EXPECT_FALSE(Exists(b));
 }
 
-TEST_F(PlayActions, TakeAllMovesPastARefusedItemAndLeavesOnceTheSpoilsAreEmpty) {
+TEST_F(PlayActions, TakeAllMovesPastARefusedItemSaysWhatStayedAndLeavesOnceTheSpoilsAreEmpty) {
   run->LogInsteadOf<"tutorial_proceed">();
   run->SetGlobal("g_tutorial_progression", 0);
   // A bag with one free slot: of three spoils the first is taken, the rest are refused.
@@ -246,10 +246,19 @@ TEST_F(PlayActions, TakeAllMovesPastARefusedItemAndLeavesOnceTheSpoilsAreEmpty) 
   Call("inv_init", {bag});
   for (int32_t i = 0; i < size - 1; ++i) Call("inv_push", {bag, 5});
   Offer({6, 6, 6});
+  const Value first = save_test::Make(90, 200, 120);  // the spoils' first slot
+  SetField(first, "alignment", 1);
+  SetField(first, "type", 0);
   const Value leave = Btn(116);
   Click(Btn(178));
   EXPECT_EQ(At("g_inv_size", 1), 2) << "one taken, two refused and kept";
   EXPECT_TRUE(Exists(leave));
+  // What stayed behind is said beside the first slot left.
+  const std::vector<CInstance*> bubbles = run->Instances(10);
+  ASSERT_EQ(bubbles.size(), 1u) << "a bubble says the bag is full";
+  EXPECT_EQ(run->Variable(bubbles.front(), "text"), Call("gtxt", {941, 2, "s"}));
+  EXPECT_EQ(run->Variable(bubbles.front(), "parent_btn"), first);
+  Remove(first);
   EXPECT_FALSE(Global("post_battle_save").Truth());
   // Room for all: every slot is taken though they shift, and the click leaves for the map.
   Call("inv_init", {bag});
