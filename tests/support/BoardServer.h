@@ -1,7 +1,8 @@
 // A kvboard process of a test's own: started on 127.0.0.1 with a free port (read back from the
 // line it prints once it listens), its log in the test's folder, and stopped when it goes. As
 // root (the tests run as root) it runs as `nobody`, since the service refuses root; its folder
-// is then given to that user.
+// is then given to that user. A watcher process kills it should the test's process end first
+// (a crash, an abort), so no service outlives its test.
 #pragma once
 #include <fcntl.h>
 #include <poll.h>
@@ -10,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -54,6 +56,7 @@ class BoardServer {
       _exit(127);
     }
     close(out[1]);
+    Watch();
     ReadPort(out[0]);
     close(out[0]);
   }
@@ -77,6 +80,26 @@ class BoardServer {
   void Kill() { End(SIGKILL); }
 
  private:
+  // The watcher waits on a pipe only this process writes to: a byte there stands it down (the
+  // service is being stopped), its end of file (this process ended) has it kill the service.
+  void Watch() {
+    int lifeline[2];
+    if (pid_ <= 0 || pipe2(lifeline, O_CLOEXEC) != 0) return;
+    watcher_ = fork();
+    if (watcher_ == 0) {
+      for (int fd = 3; fd < 1024; ++fd) {
+        if (fd != lifeline[0]) close(fd);
+      }
+      char byte;
+      ssize_t got;
+      while ((got = read(lifeline[0], &byte, 1)) < 0 && errno == EINTR) {
+      }
+      if (got <= 0) kill(pid_, SIGKILL);
+      _exit(0);
+    }
+    close(lifeline[0]);
+    lifeline_ = lifeline[1];
+  }
   void ReadPort(int fd) {
     std::string line;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -95,6 +118,7 @@ class BoardServer {
     if (port_ <= 0) End(SIGKILL);
   }
   void End(int signal) {
+    EndWatcher();
     if (pid_ <= 0) return;
     kill(pid_, signal);
     for (int i = 0; i < 500; ++i) {
@@ -109,8 +133,21 @@ class BoardServer {
     pid_ = -1;
   }
 
+  void EndWatcher() {
+    if (lifeline_ >= 0) {
+      const char standDown = 1;
+      [[maybe_unused]] const ssize_t sent = write(lifeline_, &standDown, 1);
+      close(lifeline_);
+    }
+    lifeline_ = -1;
+    if (watcher_ > 0) waitpid(watcher_, nullptr, 0);
+    watcher_ = -1;
+  }
+
   std::filesystem::path log_;
   pid_t pid_ = -1;
+  pid_t watcher_ = -1;
+  int lifeline_ = -1;
   int port_ = 0;
 };
 
