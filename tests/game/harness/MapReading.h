@@ -50,7 +50,9 @@ inline std::span<const RecordedDraw> LastFrameDraws(const GameRun& run) {
 // floor is drawn, or the hero is between rooms). `drawn` takes the picture's draw.
 inline CInstance* HeroFigureSeen(const GameRun& run, const DrawRecord** drawn = nullptr) {
   using namespace map_kinds;
-  constexpr int32_t kQuestSign = 170, kFloorBosses[] = {936, 629, 993};
+  // Pictures drawn where a room's hero spot stands that are not the hero: the quest sign, the
+  // floor bosses, the pot of a room's structure.
+  constexpr int32_t kQuestSign = 170, kFloorBosses[] = {936, 629, 993}, kPot = 101;
   std::vector<CInstance*> figures;
   for (CInstance* f : run.Instances(kObjStructure)) {
     if (run.Variable(f, "type").Real() == kStructureHeroFigure && !run.Variable(f, "fleet").Truth()) figures.push_back(f);
@@ -58,7 +60,7 @@ inline CInstance* HeroFigureSeen(const GameRun& run, const DrawRecord** drawn = 
   if (figures.empty()) return nullptr;
   for (const RecordedDraw& d : LastFrameDraws(run)) {
     const DrawRecord& r = d.record;
-    if (r.sprite < 0 || r.sprite == kQuestSign || std::string_view(r.call) != "draw_sprite_ext") continue;
+    if (r.sprite < 0 || r.sprite == kQuestSign || r.sprite == kPot || std::string_view(r.call) != "draw_sprite_ext") continue;
     if (std::find(std::begin(kFloorBosses), std::end(kFloorBosses), r.sprite) != std::end(kFloorBosses)) continue;
     if (r.colour != 0xFFFFFF || r.alpha != 1 || r.yScale != 1 || r.angle != 0) continue;
     for (CInstance* f : figures) {

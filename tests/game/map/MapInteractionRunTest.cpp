@@ -114,6 +114,28 @@ constexpr const char* kKindsFloorRooms =
 constexpr const char* kChallengeFloorLayout = "0\n@kE\n#\n───\n";
 constexpr const char* kChallengeFloorRooms = "3 \n0 0 10 10 5 4 \n1 0 16 10 5 4 \n2 0 22 10 5 4 \n";
 
+// A floor of the rooms the random floors keep for their zones, and the map's houses: along a
+// corridor down from the hero (1, 0), on its left a fishing spot, a clam, a geologist, a loose
+// item and the trader of kind 12; on its right the trader of kind 13, the inn, the bank, the
+// smithy and the stairs. The oasis, where the water that a fishing spot, a clam and an island
+// need runs.
+constexpr const char* kRoomKindsLayout =
+    "0\n"
+    "f@M\n"
+    "%oT\n"
+    "goS\n"
+    "CoB\n"
+    "AoE\n"
+    "#\n"
+    "─┬─\n"
+    "─┼─\n"
+    "─┼─\n"
+    "─┼─\n"
+    "─┴─\n";
+constexpr const char* kRoomKindsRooms =
+    "15 0 0 10 10 5 4 \n1 0 16 10 5 4 \n2 0 22 10 5 4 \n0 1 10 15 5 4 \n1 1 16 15 5 4 \n2 1 22 15 5 4 \n0 2 10 20 5 4 \n1 2 16 20 5 4 \n2 2 22 20 5 4 \n0 3 10 25 5 4 \n1 3 16 25 5 4 \n2 3 22 25 5 4 \n0 4 10 30 5 4 \n1 4 16 30 5 4 \n2 4 22 30 5 4 \n";
+constexpr FloorOf kOasisFloor{0, 2, 20000, 5};
+
 class MapInteractionRun : public battle_test::PlayedFight {
  protected:
   MapInteractionRun() : PlayedFight("kv_map_interaction") {}
@@ -142,9 +164,13 @@ class MapInteractionRun : public battle_test::PlayedFight {
   bool HeroAt(int32_t x, int32_t y) const { return screen::HeroCell(*run) == screen::Cell{x, y}; }
 
   // A new game's hero on a campaign floor built from the seed as the map controller builds it.
-  void StartOn(const FloorOf& f, bool challenge, const char* layout = nullptr, const char* rooms = nullptr) {
+  // `town`: the town's controller made first, as the main menu's start of a game makes it (it
+  // paints a house's window on the map too).
+  void StartOn(const FloorOf& f, bool challenge, const char* layout = nullptr, const char* rooms = nullptr,
+               bool town = false) {
     StartWithANewHero(kHeroSeed);
     ASSERT_FALSE(HasFatalFailure());
+    if (town && run->Instances(1).empty()) game_test::CallScript(game_test::ScriptNamed("instance_create"), {0, 0, 1});
     if (layout != nullptr) {
       WriteLayout("Q12F" + std::to_string(f.floor) + ".txt", layout);
       WriteLayout("rQ12F" + std::to_string(f.floor) + ".txt", rooms);
@@ -194,9 +220,15 @@ class MapInteractionRun : public battle_test::PlayedFight {
     return out;
   }
   // A click on the room; false when the map never hovered it.
+  // A room out of the view (or under the bottom bar) is brought into it first by the keys.
   bool Click(int32_t x, int32_t y) {
     CInstance* room = screen::RoomAt(*run, {x, y});
-    if (room == nullptr || !PointAt(room->id)) return false;
+    if (room == nullptr) return false;
+    if (!PointAt(room->id)) {
+      const auto [mx, my] = screen::RoomMiddle(*run, room);
+      floor_test::PanTheViewTo(*run, mx, my);
+      if (!PointAt(room->id)) return false;
+    }
     run->MousePress();
     run->Frames(1);
     run->MouseRelease();
@@ -701,4 +733,74 @@ TEST_F(MapInteractionRun, AChallengeFightStartsABattleWithoutAnEnemyOfItsOwn) {
   EXPECT_EQ(std::string(game_test::ArrayAt(run->Global("g_character_name"), 1).Text()), "") << "no opponent of its own";
 }
 
+
+// Each room of the floor entered by a click from the corridor, and what its handler shows: the
+// speech bubble with the room's question and its button (the fishing spot's cast, the clam's and
+// the traders' offers, the geologist's, the loose item's), or the window of the map's house (the
+// inn's rest, the bank's row, the smith's two lessons) with its close button, closed again by it.
+TEST_F(MapInteractionRun, EachKindOfRoomAnswersTheHerosEntryOnScreen) {
+  StartOn(kOasisFloor, false, kRoomKindsLayout, kRoomKindsRooms, true);
+  ASSERT_FALSE(HasFatalFailure());
+  const struct {
+    const char* what;
+    int32_t x, y, type;
+    int32_t bubble;   // the bubble's text, or -1 for a house's window
+    int32_t button;   // the bubble's button (-1 none), or the house's window number
+    int32_t close;    // the button that answers the bubble with nothing done (-1: it closes by itself)
+  } kRooms[] = {
+      {"fishing spot", 0, 0, 18, 929, 147, 146}, {"clam", 0, 1, 19, 931, 148, 148},
+      {"geologist", 0, 2, 24, 934, 150, 150},    {"loose item", 0, 3, 25, 936, -1, -1},
+      {"trader 12", 0, 4, 12, 906, 135, 135},    {"trader 13", 2, 0, 13, 907, 136, 136},
+      {"inn", 2, 1, 0, -1, 0, -1},               {"bank", 2, 2, 1, -1, 1, -1},
+      {"smithy", 2, 3, 4, -1, 4, -1},
+  };
+  for (const auto& r : kRooms) {
+    SCOPED_TRACE(r.what);
+    ASSERT_EQ(Type(r.x, r.y).Real(), r.type) << Types();
+    if (!(screen::HeroCell(*run) == screen::Cell{1, r.y})) ASSERT_TRUE(WalkTo(1, r.y)) << "along the corridor";
+    ASSERT_TRUE(Enter(r.x, r.y)) << (run->ScriptErrors().empty() ? "" : run->ScriptErrors().front());
+    run->Frames(30);  // the bubble or the window opens
+    const std::string png = std::string("room_") + r.what + ".png";
+    ASSERT_TRUE(run->WriteFramePng((dir / png).string()));
+    if (const char* screens = std::getenv("KV_SCREENS")) fs::copy_file(dir / png, fs::path(screens) / png, fs::copy_options::overwrite_existing);
+    if (r.bubble >= 0) {
+      EXPECT_TRUE(Says(r.bubble)) << "the bubble reads \"" << BubbleText() << "\"";
+      bool drawn = false;  // the bubble's words on the frame
+      for (const game_test::RecordedDraw& d : run->DrawsOfFrame(run->FrameCount())) {
+        drawn = drawn || (!d.text.empty() && Text(r.bubble).find(d.text.substr(0, 8)) == 0);
+      }
+      EXPECT_TRUE(drawn) << "its words drawn";
+      if (r.button >= 0) EXPECT_TRUE(ButtonShown(r.button)) << "its button";
+      if (r.close >= 0) ASSERT_TRUE(ClickButton(r.close));
+      if (r.type == 25) {  // the loose item: taken by a click on its slot, into the bag
+        CInstance* slot = nullptr;
+        for (CInstance* b : run->Instances(90)) {
+          if (run->Variable(b, "alignment").Real() == 1 && run->Variable(b, "type").Real() == 0) slot = b;
+        }
+        ASSERT_NE(slot, nullptr) << "the item's slot";
+        const double item = run->Variable(slot, "ind").Real();
+        const int32_t x = (run->Variable(slot, "bbox_left").Int() + run->Variable(slot, "bbox_right").Int()) / 2;
+        const int32_t y = (run->Variable(slot, "bbox_top").Int() + run->Variable(slot, "bbox_bottom").Int()) / 2;
+        for (int32_t click = 0; click < 2; ++click) {
+          run->MouseMove(x, y);
+          run->Frames(12);
+          run->MousePress();
+          run->Frames(1);
+          run->MouseRelease();
+          run->Frames(20);
+        }
+        EXPECT_GT(game_test::CallScript(game_test::ScriptNamed("inv_count"), {item}).Real(), 0) << "item " << item << " in the bag";
+      }
+      for (int32_t frame = 0; frame < 240 && Control("speech_bubble_time").Real() > 0; ++frame) run->Frames(1);
+    } else {
+      EXPECT_EQ(run->Global("g_town_window").Real(), r.button) << "the house's window";
+      EXPECT_TRUE(ButtonShown(129)) << "the window's close button";
+      ASSERT_TRUE(ClickButton(129));
+      for (int32_t frame = 0; frame < 120 && run->Global("g_town_window").Real() != -1; ++frame) run->Frames(1);
+      EXPECT_EQ(run->Global("g_town_window").Real(), -1) << "closed by its button";
+    }
+    ASSERT_TRUE(Enter(1, r.y)) << "back to the corridor";
+    run->Frames(30);
+  }
+}
 }  // namespace
