@@ -187,7 +187,36 @@ void ChainTab(Canvas& c) {
   c.Fill(1, mid - 1, std::max(1, w - 3), 3, kInk);
 }
 
+namespace {
+
+// The finale's gem (label "seal gem"): a cut crystal standing on its point, no badge round it, its
+// left facets in shade and its right ones lit, a glint on its crown; over the strip it gathers from
+// a small faint crystal to its full size, the last frame the gem at rest.
+void SealGem(Canvas& c, FrameAt f) {
+  constexpr Colour kStone{150, 90, 210};
+  const float grow = f.count > 1 ? 0.35f + 0.65f * float(f.index) / float(f.count - 1) : 1.0f;
+  const float cx = float(c.Width()) / 2.0f, half = (float(std::min(c.Width(), c.Height())) / 2.0f - 2.0f) * grow;
+  const float top = float(c.Height()) / 2.0f - half, girdle = top + half * 0.6f, point = top + half * 2.0f;
+  const uint8_t alpha = uint8_t(std::lround(255.0f * std::min(1.0f, 0.3f + grow)));
+  const Colour shade = Mix(kStone, kInk, 0.35f), lit = Mix(kStone, {255, 255, 255}, 0.3f);
+  for (int32_t y = int32_t(top); y <= int32_t(point); ++y) {
+    const float fy = float(y) + 0.5f;
+    const float w = fy < girdle ? half * (0.55f + 0.45f * (fy - top) / std::max(1.0f, girdle - top))
+                                : half * (point - fy) / std::max(1.0f, point - girdle);
+    for (int32_t x = int32_t(cx - w); x <= int32_t(cx + w); ++x) {
+      const float fx = float(x) + 0.5f - cx;
+      const bool edge = std::fabs(std::fabs(fx) - w) < 1.0f || y == int32_t(top);
+      const Colour face = edge ? kInk : fx < -w * 0.35f ? shade : fx > w * 0.35f ? lit : kStone;
+      c.Put(x, y, fy < girdle + 0.5f && fy > girdle - 0.5f && !edge ? shade : face, alpha);
+    }
+  }
+  c.Line(cx - half * 0.25f, top + 2, cx - half * 0.05f, top + half * 0.4f, 1, {255, 255, 255});  // the glint
+}
+
+}  // namespace
+
 void PaintSymbol(Canvas& c, const Picture& p, FrameAt f) {
+  if (p.subject == "seal gem") return SealGem(c, f);
   if (p.subject == "run rows") return RunRowSign(c, f);
   if (p.subject == "pip") return Pip(c, f);
   if (p.subject == "corner") return CornerIcon(c, f);
