@@ -212,6 +212,17 @@ void PaintPointer(Canvas& c, const Picture& p, FrameAt f) {
     }
     return;
   }
+  if (kind == "highlight tiles") {  // a highlight's border: frame 2k the corner, 2k + 1 the edge of step k
+    // The border is laid from these tiles turned about their top left corner, so each piece keeps
+    // to its tile's outer sides: the corner its top and left rows, the edge its top rows. Over
+    // the steps a glow runs once along it and back.
+    const int32_t steps = std::max(1, f.count / 2), step = f.index / 2;
+    const Colour glow = Mix({250, 210, 60}, kWhite, 0.6f * std::sin(kPi * float(step) / float(steps)));
+    const bool corner = f.index % 2 == 0;
+    c.Fill(0, 0, w, 1, glow), c.Fill(0, 1, w, 1, Mix(glow, kInk, 0.45f));
+    if (corner) c.Fill(0, 0, 1, h, glow), c.Fill(1, 1, 1, h - 1, Mix(glow, kInk, 0.45f));
+    return;
+  }
   if (kind == "corner") {  // a gold bracket on the top left corner of a window
     const int32_t arm = std::min(w, h);
     c.Fill(0, 0, arm, 3, kInk), c.Fill(0, 0, 3, arm, kInk);
