@@ -112,9 +112,8 @@ void DrawBoardPanel(ksl::Context& ksl, const Slide& slide) {
   ksl.Call(ksl_Script_font_set, kFontDialog);
   ksl::DrawSetHAlign(kLeft);
   constexpr int32_t kColumns[4] = {24, 75, 191, 234};
-  for (int32_t row : {45, 76}) {
-    for (int32_t c = 0; c < 4; ++c) ksl.Call(f_draw_text, x + Value(kColumns[c]), y + Value(row), Text(ksl, kTextHeading + c));
-  }
+  // One heading row over the player's own entry: the board's rows below keep its columns.
+  for (int32_t c = 0; c < 4; ++c) ksl.Call(f_draw_text, x + Value(kColumns[c]), y + Value(45), Text(ksl, kTextHeading + c));
   Colour(ksl, kBlack);
   ksl.Call(ksl_Script_draw_leaderboard_row, 0, x + Value(17), y + Value(51));
   for (int32_t i = 1; i <= 7; ++i) ksl.Call(ksl_Script_draw_leaderboard_row, i, x + Value(17), y + Value(66 + 16 * i));

@@ -129,14 +129,14 @@ TEST_F(Leaderboard, TheSelectedTabIsRaisedAtFullAlphaAndOnlyTheOtherTakesTheMous
   EXPECT_EQ(selected[1].x, 62);
   EXPECT_EQ(selected[1].y, 20);
   EXPECT_EQ(selected[1].alpha, 1);
-  EXPECT_EQ(selected[1].text, "Story");
+  EXPECT_EQ(selected[1].text, "Top scores");
   EXPECT_FALSE(Get(tabs[0], "active").Truth());
   const auto other = DrawTab(tabs[1]);
   ASSERT_EQ(other.size(), 2u);
   EXPECT_EQ(other[0], (Shown{"draw_sprite", kSprTab0 + 1, 1, 96, 10, 1, ""}));
   EXPECT_EQ(other[1].y, 21) << "one pixel lower";
   EXPECT_NEAR(other[1].alpha, 0.7, 0.005);
-  EXPECT_EQ(other[1].text, "Challenge");
+  EXPECT_EQ(other[1].text, "Friends");
   EXPECT_TRUE(Get(tabs[1], "active").Truth());
   run->SetGlobal("g_gamepad_mode_enabled", true);
   DrawTab(tabs[0]);
