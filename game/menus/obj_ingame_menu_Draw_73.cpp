@@ -160,6 +160,8 @@ void TargetLayer(ksl::Context& ksl) {
   ksl.Call(f_surface_set_target, ksl.global[v_g_pause_surface].Get());
 }
 
+constexpr double kQuestionMargin = 4, kQuestionLineStep = 11;
+
 int32_t QuitQuestion(ksl::Context& ksl) {
   bool talking = false;
   ksl.With(kObjDialog, [&] { talking = talking || ksl.self[v_time].Get() > Value(0); });
@@ -189,8 +191,11 @@ void LayerTexts(ksl::Context& ksl) {
   const double textX = Num(ksl, v_pause_x) - x - xOffset;
   if (page == Value(kPageToMenu) || page == Value(kPageToTown)) {
     const int32_t text = page == Value(kPageToMenu) ? QuitQuestion(ksl) : 3002;
-    ksl.Call(ksl_Script_draw_text_outline, textX, ly, kBlack, kWhite, ksl.Call(ksl_Script_gtxt, text),
-             s[v_height_per_item].Get());
+    // The question wraps within the panel's text column, clear of its right border, its lines
+    // as close as a paragraph's.
+    const double width = Num(ksl, v_pause_x_right) - Num(ksl, v_pause_x) - kQuestionMargin;
+    ksl.Call(ksl_Script_draw_text_outline, textX, ly, kBlack, kWhite, ksl.Call(ksl_Script_gtxt, text), kQuestionLineStep,
+             width);
   }
   if (!ksl.Call(ksl_Script_options_active).Truth()) return;
   ksl.Call(ksl_Script_draw_submenu_names, Num(ksl, v_pause_x_center) - Num(ksl, v_xx), ly - 20);
