@@ -426,6 +426,7 @@ set(KV_CHECKED_BATCHES
   1e28af64bfb5
   1f06c490d82a
   1f53dafb49f3
+  1f595b3a8b89
   20a3a0a7f5cc
   21ec74c31bbb
   224712df110f
@@ -647,7 +648,6 @@ set(KV_CHECKED_BATCHES
   c7782fbe8238
   c794c89e98c7
   c9c1e32d6884
-  cad6938a5448
   caeed9fa31c5
   cb1018fe72a3
   cbfd04a0775e

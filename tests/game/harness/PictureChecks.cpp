@@ -78,18 +78,15 @@ std::string SpriteName(int32_t sprite) {
   return "sprite " + std::to_string(sprite) + " (" + std::string(CallBuiltin("sprite_get_name", {sprite}).Text()) + ")";
 }
 
-// Both combatants of a fight whose interface shows have a figure of their own drawn.
-void CheckFigures(const GameRun& run, const std::vector<RecordedDraw>& draws, const std::string& picture,
-                  std::vector<PictureFault>* out) {
-  if (run.Room() != kRoomBattle || run.Instances(kObjBattle).empty() || !run.Global("g_battle_ui_visible").Truth()) return;
-  if (!run.Variable(run.Instances(kObjBattle).front(), "init").Truth()) return;
-  const ksl::Value names = run.Global("g_character_name");
-  for (const int32_t side : {kHero, kEnemy}) {
-    const ksl::Value name = CallBuiltin("array_get", {names, side});
-    if (name.IsNumber() || name.Text() == nullptr || *name.Text() == '\0') continue;
-    const std::string own = std::string("spr_") + name.Text() + "_";
+// Both combatants of a fight have a figure of their own drawn.
+void CheckFigures(const std::vector<RecordedDraw>& draws, const std::vector<std::string>& fighters,
+                  const std::string& picture, std::vector<PictureFault>* out) {
+  for (size_t side = 0; side < fighters.size(); ++side) {
+    const std::string& name = fighters[side];
+    if (name.empty()) continue;
+    const std::string own = "spr_" + name + "_";
     // Before Greed stands in his place the necromancer fights there.
-    const bool greed = std::string_view(name.Text()) == "greed";
+    const bool greed = name == "greed";
     bool drawn = false;
     for (const RecordedDraw& d : draws) {
       if (d.record.sprite < 0) continue;
@@ -99,8 +96,7 @@ void CheckFigures(const GameRun& run, const std::vector<RecordedDraw>& draws, co
       if (drawn) break;
     }
     if (!drawn) {
-      Add(out, {"fight figure", picture,
-                std::string(side == kHero ? "the hero " : "the enemy ") + name.Text() + ": no sprite \"" + own + "...\" drawn"});
+      Add(out, {"fight figure", picture, std::string(side == kHero ? "the hero " : "the enemy ") + name + ": no sprite \"" + own + "...\" drawn"});
     }
   }
 }
@@ -179,7 +175,21 @@ void CheckBackdrop(const std::vector<RecordedDraw>& draws, const std::string& pi
 void CheckPicture(const GameRun& run, const std::string& picture, std::vector<PictureFault>* out) {
   const std::vector<RecordedDraw> draws = run.DrawsOfFrame(run.FrameCount());
   if (draws.empty()) return;
-  CheckFigures(run, draws, picture, out);
+  std::vector<std::string> fighters;
+  const std::vector<CInstance*> battles = run.Instances(kObjBattle);
+  if (run.Room() == kRoomBattle && !battles.empty() && run.Variable(battles.front(), "init").Truth()) {
+    const ksl::Value names = run.Global("g_character_name");
+    for (const int32_t side : {kHero, kEnemy}) {
+      const ksl::Value name = CallBuiltin("array_get", {names, side});
+      fighters.emplace_back(name.IsNumber() || name.Text() == nullptr ? "" : name.Text());
+    }
+  }
+  CheckDraws(draws, fighters, picture, out);
+}
+
+void CheckDraws(const std::vector<RecordedDraw>& draws, const std::vector<std::string>& fighters,
+                const std::string& picture, std::vector<PictureFault>* out) {
+  CheckFigures(draws, fighters, picture, out);
   CheckCentred(draws, picture, out);
   CheckOpaque(draws, picture, out);
   CheckBackdrop(draws, picture, out);

@@ -1,8 +1,8 @@
 // The checks every kept picture of a road passes, read from the draws of the frame it shows (the
 // draw recorder's sprites, texts and the panels the game tells it of), each finding naming the
 // picture, the kind and the sprite or panel:
-// - "fight figure": a fight whose interface shows draws both combatants' figures (a sprite of each
-//   one's own, "spr_<name>_...");
+// - "fight figure": a fight draws both combatants' figures (a sprite of each one's own,
+//   "spr_<name>_...");
 // - "off centre": a panel the game centres on the view lies centred within a pixel, both ways;
 // - "see-through": a panel that holds a text is drawn opaque over the room (a plate or a filled
 //   block smaller than the view, the full-view dimmers behind a window aside);
@@ -27,6 +27,10 @@ struct PictureFault {
 
 // The findings in the last frame drawn, added to `out` (a finding already listed is not again).
 void CheckPicture(const GameRun& run, const std::string& picture, std::vector<PictureFault>* out);
+// The same over a frame's draws, with the fight's combatants by side ("fleet", "dummy"; none
+// outside a fight). Sprites are measured in the running data.
+void CheckDraws(const std::vector<RecordedDraw>& draws, const std::vector<std::string>& fighters,
+                const std::string& picture, std::vector<PictureFault>* out);
 
 // A finding known and left open for now, with whose mend it waits for: it matches a finding of the
 // kind whose picture's name starts with `picture` and whose words start with `what` (either empty

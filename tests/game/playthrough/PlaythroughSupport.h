@@ -50,10 +50,6 @@ inline std::vector<KnownTextFinding> KnownTextFindings() { return {}; }
 // ({kind, picture's first words, finding's first words, reason}).
 inline std::vector<game_test::screen::KnownPictureFault> KnownPictureFaults() {
   return {
-      {"fight figure", "pause menu", "", "the pause menu over the tutorial fight's opening (issue 205, item 9)"},
-      {"fight figure", "quit question", "", "the pause menu over the tutorial fight's opening (issue 205, item 9)"},
-      {"fight figure", "options page 211", "", "the pause menu over the tutorial fight's opening (issue 205, item 9)"},
-      {"fight figure", "sound page 210", "", "the pause menu over the tutorial fight's opening (issue 205, item 9)"},
       {"see-through", "", "draw_tooltip at x 438-467", "the skip prompt's plate fades out while the skip button's caption stays"},
       {"see-through", "slot page", "a filled block (sprite 25) at x 26-195", "the slot's details strip at half alpha over the scene"},
   };
