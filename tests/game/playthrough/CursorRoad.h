@@ -359,11 +359,23 @@ class CursorRoad : public CampaignRoad {
     ASSERT_TRUE(player->Until("the floor", [&] { return FloorBuilt(); }, 900));
     player->Wait(90);
     player->Keep("floor_1");
-    // The floor's hint names the keys that move the cross: on the keyboard the arrows.
+    // The floor's hint names the keys that move the cross and open the map: on the keyboard the
+    // arrows and Backspace (A pans the view there).
     if (cursor->Using() == Device::kKeyboard) {
       EXPECT_TRUE(SeesWords("[Arrows] move")) << "the map's hint, drawn: " << DrawnWords();
+      EXPECT_TRUE(SeesWords("[Bksp] map")) << "the map's hint, drawn: " << DrawnWords();
       EXPECT_FALSE(SeesWords("[No key]") || SeesWords("[(?)]")) << DrawnWords();
     }
+    // The button the hint names for the map opens the overview, and closes it again.
+    constexpr int32_t kObjMapOverview = 75;
+    cursor->Tap(Act::kView);
+    ASSERT_TRUE(player->Until("the overview", [&] { return !run->Instances(kObjMapOverview).empty(); }, 60))
+        << "the map's hint names the button that opens the map";
+    player->Wait(40);
+    player->Keep("floor_1_overview");
+    cursor->Tap(Act::kView);
+    ASSERT_TRUE(player->Until("the overview closed", [&] { return run->Instances(kObjMapOverview).empty(); }, 120));
+    player->Wait(30);
     const Cell hero = HeroCell();
     CInstance* next = nullptr;
     for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {

@@ -246,7 +246,8 @@ TEST_F(LocalisedTexts, InGamepadModeFourTextsReadAsTheirPadVersions) {
   run->SetGlobal("g_gamepad_mode_enabled", true);
   const std::string a = Text("get_cont_typeset", {4, 1});
   EXPECT_EQ(Gtxt({357, "here"}), "press " + a);
-  EXPECT_EQ(Gtxt({940}), Text("get_cont_typeset", {14, 1}) + " " + a + " " + Text("get_cont_typeset", {10, 1}));
+  // The map's hint names the button that opens the map (the map button's own prompt).
+  EXPECT_EQ(Gtxt({940}), Text("get_cont_typeset", {14, 1}) + " " + a + " " + Text("get_cont_typeset", {12, 1}));
 }
 
 TEST_F(LocalisedTexts, FontSetPutsTheJapaneseFontsInPlaceUnlessKept) {
