@@ -52,7 +52,8 @@ namespace {
 
 constexpr int32_t kGamepadLineText = 1025;
 constexpr int32_t kPadPromptText = 5904;
-constexpr int32_t kPadPromptAction = 10;
+// The line asks for the first attack, which the pad's confirm chooses (the shoulder only peeks).
+constexpr int32_t kPadPromptAction = 4;
 constexpr int32_t kTipItem = 83;
 
 struct Row {
@@ -219,7 +220,7 @@ void FillRecord(ksl::Context& ksl, const ConversationRow& row, bool real) {
   WriteCodes(ksl, v_emote2, row.emotes2);
 }
 
-// The line texts, with the pad prompt of the tutorial's shoulder-button line.
+// The line texts, with the pad prompt of the tutorial's line that asks for the first attack.
 void WriteTexts(ksl::Context& ksl, const ConversationRow& row) {
   auto& s = ksl.self;
   for (int32_t i = 0; i < row.length; ++i) {

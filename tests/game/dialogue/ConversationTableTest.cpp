@@ -110,7 +110,8 @@ TEST_F(ConversationTable, LineTextsComeFromTheTextTableWithTheTwoChanges) {
   EXPECT_EQ(At(Field(Open(1), "text"), 12), Call("gtxt", {1025}));
   run->SetGlobal("g_gamepad_mode_enabled", true);
   const Value padLine = At(Field(Open(1), "text"), 12);
-  const Value expected = Call("gtxt", {1025}) + Value("\n") + Call("gtxt", {5904, Call("get_cont_typeset", {10, 0})});
+  // The line asks for the first attack: the prompt is the confirm's, which chooses it.
+  const Value expected = Call("gtxt", {1025}) + Value("\n") + Call("gtxt", {5904, Call("get_cont_typeset", {4, 0})});
   EXPECT_EQ(padLine, expected);
 }
 

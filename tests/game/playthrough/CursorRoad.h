@@ -249,6 +249,8 @@ class CursorRoad : public CampaignRoad {
     player->Keep("battle_lesson");
     bool triedEarly = false, refused = false, chosen = false;
     int32_t dice = 0;
+    std::string mixedLine;
+    bool firstAttackKept = false;
     for (int32_t step = 0; step < 3000 && game.Running() && Conversation(game) == 1 && Line(game) < kLessonLines; ++step) {
       const double line = Line(game);
       if (Pointer() == nullptr) {
@@ -274,7 +276,11 @@ class CursorRoad : public CampaignRoad {
         fighter.Watch(1);
       }
       ASSERT_TRUE(game.ScriptErrors().empty()) << game.ScriptErrors().front();
+      // A line tells the cursor's player what to press, in the words of the device in hand.
+      if (mixedLine.empty() && SeesWords("Click") && SeesWords("Press")) mixedLine = DrawnWords();
+      if (!firstAttackKept && SeesWords("Slash, your first attack")) firstAttackKept = (player->Keep("lesson_first_attack"), true);
     }
+    EXPECT_TRUE(mixedLine.empty()) << "a lesson line that says both click and press:" << mixedLine;
     ASSERT_EQ(Line(game), kLessonLines) << "stuck at this line of the lesson; the cursor on " << cursor->Standing() << Pressed();
     // While the pointer box shows its button the cursor keeps to it: the attack the mouse presses
     // early is out of its reach, and the box's button passes the line.
