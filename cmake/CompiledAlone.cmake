@@ -448,6 +448,7 @@ set(KV_CHECKED_BATCHES
   2c1cc62f3b1a
   2c5cd4c1091f
   2da8a08dd0d1
+  2dc5570b94a6
   2defe0ec9a3c
   2df05f46ae40
   2e2dd7bad8c0

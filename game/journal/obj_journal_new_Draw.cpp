@@ -217,13 +217,15 @@ bool ForwardTurnPastItsThird(ksl::Context& ksl) {
          Number(ksl, v_animation_timer) >= 3 * Number(ksl, v_animation_turn_rate);
 }
 
-// The tab arrows' pad prompts, at (left, top) and (right, top), each sunk a pixel while held.
+// The tab arrows' pad prompts, at the arrows' outer corners (left, top) and (right, top), clear of
+// the arrows' own signs, each sunk a pixel while held.
 void TabPrompts(ksl::Context& ksl, double left, double right, double top) {
   if (!ksl.global[v_g_gamepad_mode_enabled].Get().Truth()) return;
+  constexpr double kClearLeft = 4, kClearRight = 3;
   const double held10 = ksl.Call(ksl_Script_input, kActionPreviousTab).Real();
   const double held11 = ksl.Call(ksl_Script_input, kActionNextTab).Real();
-  ksl.Call(ksl_Script_draw_cont_icon, left, top + held10, kActionPreviousTab);
-  ksl.Call(ksl_Script_draw_cont_icon, right, top + held11, kActionNextTab);
+  ksl.Call(ksl_Script_draw_cont_icon, left - kClearLeft, top + held10, kActionPreviousTab);
+  ksl.Call(ksl_Script_draw_cont_icon, right + kClearRight, top + held11, kActionNextTab);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@
 namespace playthrough {
 
 enum class Device { kPad, kKeyboard };
-enum class Act { kUp, kDown, kLeft, kRight, kConfirm, kBack, kStart, kTop, kView };
+enum class Act { kUp, kDown, kLeft, kRight, kConfirm, kBack, kStart, kTop, kView, kRightShoulder };
 
 // The pad's buttons and the keys bound to the same actions (virtual-key codes).
 struct Binding {
@@ -37,6 +37,7 @@ inline Binding BindingOf(Act act) {
     case Act::kStart: return {0x800A, 0x0D};
     case Act::kTop: return {0x8004, 'V'};
     case Act::kView: return {0x8009, 0x08};
+    case Act::kRightShoulder: return {0x8006, 'S'};
   }
   return {0, 0};
 }

@@ -43,6 +43,9 @@ class CursorRoad : public CampaignRoad {
     cursor = std::make_unique<CursorPlayer>(*run, device);
   }
   game_test::GameRun& G() const { return run ? *run : *fighter.run; }
+  // Called on each screen of the road once it stands, before the road acts on it: a road that
+  // looks further at a screen does it here, and leaves the screen as it found it.
+  virtual void AtRest(const char* screen) { (void)screen; }
   // The map's cross cursor as the last frame drew it: a wide and a tall bar of the fill sprite,
   // drawn one after the other about one point (its outline's pair, then its colour's); false
   // while it does not show.
@@ -227,15 +230,21 @@ class CursorRoad : public CampaignRoad {
     const Picture menu = player->Keep("main_menu");
     // The logo over the sky, not the uniform colour of the opening fade.
     EXPECT_GT(menu.Colours(120, 10, 360, 70), 2u) << "the logo over the scene";
+    AtRest("main menu");
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(PressCaption(kStory));
     player->Screen("slot page", ShowsText("Slot 3: Empty"));
     ASSERT_TRUE(player->Until("the slots", [&] { return player->Sees("Slot 3: Empty"); }));
     EXPECT_TRUE(player->Sees("STORY"));
     player->Keep("slot_page");
+    AtRest("slot page");
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(PressCaption("Slot 1"));
     player->Screen("new-game page", ShowsText(kStart));
     ASSERT_TRUE(player->Until("the start button", [&] { return player->Sees(kStart) && player->Sees("Difficulty"); }));
     player->Keep("new_game_page");
+    AtRest("new-game page");
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(PressCaption(kStart));
     player->Screen("tutorial fight", shows::Talk(*run, "the opening story's box"));
     ASSERT_TRUE(player->UntilRoom(kRoomBattle, 240));
@@ -292,6 +301,8 @@ class CursorRoad : public CampaignRoad {
   void PlayTheTutorialFight() {
     game_test::GameRun& game = G();
     player->Screen("the tutorial fight", shows::Fight(game));
+    AtRest("the tutorial fight");
+    ASSERT_FALSE(HasFatalFailure());
     for (int32_t step = 0; step < 6000 && game.Running() && game.Room() == battle::kBattleRoom; ++step) {
       CursorFightMove();
       ASSERT_TRUE(game.ScriptErrors().empty()) << game.ScriptErrors().front();
@@ -328,6 +339,8 @@ class CursorRoad : public CampaignRoad {
     player->Screen("town", shows::Town(*run));
     ASSERT_TRUE(player->Until("the houses", [&] { return House(kHouseRest) != nullptr; }, 120));
     player->Wait(30);
+    AtRest("town");
+    ASSERT_FALSE(HasFatalFailure());
     const std::vector<CInstance*> talk = run->Instances(kObjStartTalk);
     ASSERT_EQ(talk.size(), 1u);
     player->Screen("the story's talk", shows::Talk(*run, "the story's talk"));
@@ -342,6 +355,8 @@ class CursorRoad : public CampaignRoad {
     EXPECT_EQ(run->Global("g_town_window").Real(), kHouseRest);
     player->Wait(30);
     player->Keep("inn");
+    AtRest("the inn");
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(PressCaption("Close"));
     ASSERT_TRUE(player->Until("the story's next step", [&] { return run->Global("g_quest_progression").Real() == 2; }, 60));
     player->Wait(20);
@@ -352,6 +367,8 @@ class CursorRoad : public CampaignRoad {
     ASSERT_TRUE(player->Until("the quest board", [&] { return player->Sees("Embark"); }, 120));
     player->Wait(40);
     player->Keep("quest_board");
+    AtRest("the quest board");
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_TRUE(player->Sees("Close"));
     ASSERT_TRUE(PressCaption("Embark"));
     player->Screen("the way down", shows::Room(*run, shows::kRoomMap, "the floor's room"));
@@ -382,6 +399,8 @@ class CursorRoad : public CampaignRoad {
     cursor->Tap(Act::kView);
     ASSERT_TRUE(player->Until("the overview closed", [&] { return run->Instances(kObjMapOverview).empty(); }, 120));
     player->Wait(30);
+    AtRest("floor 1");
+    ASSERT_FALSE(HasFatalFailure());
     const Cell hero = HeroCell();
     CInstance* next = nullptr;
     for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
