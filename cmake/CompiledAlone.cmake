@@ -448,7 +448,6 @@ set(KV_CHECKED_BATCHES
   2c1cc62f3b1a
   2c5cd4c1091f
   2da8a08dd0d1
-  2dc5570b94a6
   2defe0ec9a3c
   2df05f46ae40
   2e2dd7bad8c0
@@ -501,6 +500,7 @@ set(KV_CHECKED_BATCHES
   49c8a80778b1
   4aea1d4c6243
   4b1172f7b708
+  4b178bc315c5
   4ba3c1d72c13
   4c74e3f8ee27
   4c75d474adcc
