@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <string>
 
 #include "game/save/Save.h"
@@ -16,45 +17,65 @@ namespace {
 
 // How a saved value is checked. A missing key always fits: the loader takes its default.
 enum class Rule : uint8_t {
-  kArray,         // an array (its elements are the loader's business)
-  kNumbers,       // an array of finite numbers
+  kAny,           // anything (an array's elements the loader only passes on)
+  kArray,         // an array of at least `least` elements, each fitting `element`
   kNumber,        // a finite number (a count, an amount, a seed)
   kFlag,          // a flag: a bool or a number, never a text the loader cannot take as one
   kText,          // a text
   kIndex,         // a whole number from low to high
   kItemBags,      // an array of bags, each an array of saved item numbers
   kItems,         // an array of saved item numbers
-  kItemsIfArray,  // when an array, of saved item numbers (the bank's -1 is none)
+  kItemsIfArray,  // a number (the bank's -1 is none) or an array of saved item numbers
+  kEntry,         // an array that, when it holds `least` elements, has them fit `element`[0..least)
 };
 
 struct SavedValueRule {
   const char* key;
   Rule rule;
   double low = 0, high = 0;
+  const SavedValueRule* element = nullptr;  // kArray: what each element is (null: anything)
+  int32_t least = 0;                        // kArray: the fewest elements the game reads
 };
+constexpr SavedValueRule kAnything{"", Rule::kAny};
+
+// Element rules. The game reads a per-class array at the hero's class, so it holds every class.
+constexpr int32_t kClasses = int32_t(kLastClass) + 1;
+constexpr int32_t kBuffsOfAClass = 4;  // each class's four smith buffs
+constexpr SavedValueRule kFlagElement{"", Rule::kFlag};
+constexpr SavedValueRule kNumberElement{"", Rule::kNumber};
+constexpr SavedValueRule kBuffsElement{"", Rule::kArray, 0, 0, &kNumberElement, kBuffsOfAClass};
+constexpr SavedValueRule kShelfElement{"", Rule::kItemsIfArray};
+constexpr SavedValueRule kNumbersElement{"", Rule::kArray, 0, 0, &kNumberElement};
+constexpr SavedValueRule kFlagsElement{"", Rule::kArray, 0, 0, &kFlagElement};
+// A saved room: x, y, visited, lit, type, its extras, cleared, open (a shorter entry is skipped).
+constexpr SavedValueRule kCellElement{"", Rule::kIndex, 0, kLastCell};
+constexpr SavedValueRule kExtrasElement{"", Rule::kArray, 0, 0, &kAnything};
+constexpr SavedValueRule kRoomFields[] = {kCellElement, kCellElement, kFlagElement, kFlagElement,
+                                          kNumberElement, kExtrasElement, kFlagElement, kFlagElement};
+constexpr SavedValueRule kRoomElement{"", Rule::kEntry, 0, 0, kRoomFields, int32_t(std::size(kRoomFields))};
 
 constexpr SavedValueRule kRules[] = {
-    {"ability_discovered", Rule::kArray},
-    {"attack_unlocks", Rule::kArray},
-    {"character_unlocked", Rule::kArray},
-    {"character_unlock_tip", Rule::kArray},
-    {"amsidian_used", Rule::kArray},
-    {"character_tutorial", Rule::kArray},
-    {"smith_buff", Rule::kArray},
-    {"enemy_discovered", Rule::kArray},
-    {"journal_unlocked", Rule::kArray},
-    {"building_level", Rule::kNumbers},
-    {"starting_stamina", Rule::kNumbers},
-    {"shop", Rule::kArray},
-    {"rest_used", Rule::kArray},
-    {"witch_orb_purchased", Rule::kArray},
-    {"smith_buff_purchased", Rule::kArray},
-    {"buyback_index", Rule::kArray},
-    {"inv_size", Rule::kArray},
-    {"map_items", Rule::kArray},
-    {"map_door_data", Rule::kArray},
-    {"map_bridge_data", Rule::kArray},
-    {"map_room_data", Rule::kArray},
+    {"ability_discovered", Rule::kArray, 0, 0, &kFlagElement},
+    {"attack_unlocks", Rule::kArray, 0, 0, &kNumberElement, kClasses},
+    {"character_unlocked", Rule::kArray, 0, 0, &kFlagElement, kClasses},
+    {"character_unlock_tip", Rule::kArray, 0, 0, &kFlagElement, kClasses},
+    {"amsidian_used", Rule::kArray, 0, 0, &kFlagElement, kClasses},
+    {"character_tutorial", Rule::kArray, 0, 0, &kNumberElement, kClasses},
+    {"smith_buff", Rule::kArray, 0, 0, &kBuffsElement, kClasses},
+    {"enemy_discovered", Rule::kArray, 0, 0, &kFlagElement},
+    {"journal_unlocked", Rule::kArray, 0, 0, &kFlagElement},
+    {"building_level", Rule::kArray, 0, 0, &kNumberElement},
+    {"starting_stamina", Rule::kArray, 0, 0, &kNumberElement, kClasses},
+    {"shop", Rule::kArray, 0, 0, &kShelfElement, kClasses},
+    {"rest_used", Rule::kArray, 0, 0, &kFlagElement, kClasses},
+    {"witch_orb_purchased", Rule::kArray, 0, 0, &kFlagElement, kClasses},
+    {"smith_buff_purchased", Rule::kArray, 0, 0, &kFlagElement, kClasses},
+    {"buyback_index", Rule::kArray, 0, 0, &kNumberElement, kClasses},
+    {"inv_size", Rule::kArray, 0, 0, &kAnything},
+    {"map_items", Rule::kArray, 0, 0, &kFlagsElement},
+    {"map_door_data", Rule::kArray, 0, 0, &kNumbersElement},
+    {"map_bridge_data", Rule::kArray, 0, 0, &kNumbersElement},
+    {"map_room_data", Rule::kArray, 0, 0, &kRoomElement},
     {"filename", Rule::kText},
     {"in_town", Rule::kFlag},
     {"elevator_used", Rule::kFlag},
@@ -128,36 +149,67 @@ bool ItemsFit(ksl::Context& ksl, const Value& items, double rows) {
   return true;
 }
 
-bool Fits(ksl::Context& ksl, const SavedValueRule& r, const Value& v, double rows) {
-  switch (r.rule) {
-    case Rule::kArray:
-      return v.Kind() == KIND_ARRAY;
-    case Rule::kNumbers:
-      if (v.Kind() != KIND_ARRAY) return false;
-      for (int32_t i = 0, n = LengthOf(ksl, v); i < n; ++i) {
-        if (!Finite(At(v, i))) return false;
-      }
-      return true;
-    case Rule::kNumber:
-      return Finite(v);
-    case Rule::kFlag:
-      return NumberKind(v);
-    case Rule::kText:
-      return v.Kind() == KIND_STRING;
-    case Rule::kIndex:
-      return WholeIn(v, r.low, r.high);
-    case Rule::kItemBags:
-      if (v.Kind() != KIND_ARRAY) return false;
-      for (int32_t i = 0, n = LengthOf(ksl, v); i < n; ++i) {
-        if (!ItemsFit(ksl, At(v, i), rows)) return false;
-      }
-      return true;
-    case Rule::kItems:
-      return ItemsFit(ksl, v, rows);
-    case Rule::kItemsIfArray:
-      return v.Kind() != KIND_ARRAY || ItemsFit(ksl, v, rows);
+enum class Verdict : uint8_t { kFits, kWrongKind, kOutOfRange, kTooShort };
+
+Verdict Judge(ksl::Context& ksl, const SavedValueRule& r, const Value& v, double rows);
+
+Verdict Is(bool fits, Verdict otherwise) { return fits ? Verdict::kFits : otherwise; }
+
+// The first element that does not fit, or whether the array is too short for the game's reads.
+Verdict JudgeArray(ksl::Context& ksl, const SavedValueRule& r, const Value& v, double rows) {
+  if (v.Kind() != KIND_ARRAY) return Verdict::kWrongKind;
+  const int32_t n = LengthOf(ksl, v);
+  if (r.rule == Rule::kEntry) {
+    // An entry too short for its fields is skipped by the loader.
+    for (int32_t i = 0; n >= r.least && i < r.least; ++i) {
+      if (const Verdict e = Judge(ksl, r.element[i], At(v, i), rows); e != Verdict::kFits) return e;
+    }
+    return Verdict::kFits;
   }
-  return false;
+  if (n < r.least) return Verdict::kTooShort;
+  for (int32_t i = 0; r.element != nullptr && i < n; ++i) {
+    if (const Verdict e = Judge(ksl, *r.element, At(v, i), rows); e != Verdict::kFits) return e;
+  }
+  return Verdict::kFits;
+}
+
+Verdict Judge(ksl::Context& ksl, const SavedValueRule& r, const Value& v, double rows) {
+  switch (r.rule) {
+    case Rule::kAny:
+      return Verdict::kFits;
+    case Rule::kArray:
+    case Rule::kEntry:
+      return JudgeArray(ksl, r, v, rows);
+    case Rule::kNumber:
+      return Is(Finite(v), Verdict::kWrongKind);
+    case Rule::kFlag:
+      return Is(NumberKind(v), Verdict::kWrongKind);
+    case Rule::kText:
+      return Is(v.Kind() == KIND_STRING, Verdict::kWrongKind);
+    case Rule::kIndex:
+      if (!NumberKind(v)) return Verdict::kWrongKind;
+      return Is(WholeIn(v, r.low, r.high), Verdict::kOutOfRange);
+    case Rule::kItemBags:
+      if (v.Kind() != KIND_ARRAY) return Verdict::kWrongKind;
+      for (int32_t i = 0, n = LengthOf(ksl, v); i < n; ++i) {
+        if (!ItemsFit(ksl, At(v, i), rows)) return Verdict::kOutOfRange;
+      }
+      return Verdict::kFits;
+    case Rule::kItems:
+      return Is(ItemsFit(ksl, v, rows), Verdict::kOutOfRange);
+    case Rule::kItemsIfArray:
+      if (v.Kind() != KIND_ARRAY) return Is(NumberKind(v), Verdict::kWrongKind);
+      return Is(ItemsFit(ksl, v, rows), Verdict::kOutOfRange);
+  }
+  return Verdict::kWrongKind;
+}
+
+// Keys a run on the map cannot do without: no default of theirs names a floor the game has.
+constexpr const char* kRunKeys[] = {"current_quest", "map_dungeon_floor"};
+
+bool OnTheMap(ksl::Context& ksl, const Value& map) {
+  const Value inTown = ksl.Call(f_ds_map_find_value, map, "in_town");
+  return !inTown.IsUndefined() && NumberKind(inTown) && !inTown.Truth();
 }
 
 }  // namespace
@@ -167,12 +219,21 @@ const char* CheckSavedValues(ksl::Context& ksl, const Value& map) {
   const double rows = LengthOf(ksl, ksl.global[v_g_data].Get());
   for (const SavedValueRule& r : kRules) {
     const Value v = ksl.Call(f_ds_map_find_value, map, r.key);
-    if (v.IsUndefined() || Fits(ksl, r, v, rows)) continue;
-    // An item or index value of its kind is out of its table; any other value is of the wrong kind.
-    const bool items = r.rule == Rule::kItemBags || r.rule == Rule::kItems || r.rule == Rule::kItemsIfArray;
-    const bool ranged = items || (r.rule == Rule::kIndex && NumberKind(v));
-    message = std::string(ranged ? "a saved value is out of range: " : "a saved value has the wrong kind: ") + r.key;
+    if (v.IsUndefined()) continue;
+    const Verdict verdict = Judge(ksl, r, v, rows);
+    if (verdict == Verdict::kFits) continue;
+    const char* what = verdict == Verdict::kOutOfRange ? "a saved value is out of range: "
+                       : verdict == Verdict::kTooShort ? "a saved value is too short: "
+                                                       : "a saved value has the wrong kind: ";
+    message = std::string(what) + r.key;
     return message.c_str();
+  }
+  if (OnTheMap(ksl, map)) {
+    for (const char* key : kRunKeys) {
+      if (!ksl.Call(f_ds_map_find_value, map, key).IsUndefined()) continue;
+      message = std::string("a run on the map lacks its saved value: ") + key;
+      return message.c_str();
+    }
   }
   return nullptr;
 }

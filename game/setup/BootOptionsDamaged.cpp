@@ -31,7 +31,8 @@ std::string Problem(ksl::Context& ksl) {
   const ksl::Value buffer = ksl.Call(f_buffer_load, kFile);
   if (buffer < ksl::Value(0)) return "it cannot be read";
   const double size = ksl.Call(f_buffer_get_size, buffer).Real();
-  const double text = ksl.Call(f_string_byte_length, ksl.Call(f_buffer_read, buffer, kBufferString)).Real();
+  // An empty file has no text to read (a read would run past its end): it holds the defaults.
+  const double text = size == 0 ? 0 : ksl.Call(f_string_byte_length, ksl.Call(f_buffer_read, buffer, kBufferString)).Real();
   ksl.Call(f_buffer_delete, buffer);
   if (size == 0) return "";
   if (text < size) return "it holds bytes that are not text";

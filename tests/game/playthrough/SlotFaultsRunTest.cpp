@@ -50,7 +50,17 @@ class SlotFaults : public PlaythroughRun {
     const size_t mapStart = good.find('\0') + 1;
     const ksl::Value map = game_test::CallBuiltin("ds_map_create", {});
     game_test::CallBuiltin("ds_map_read", {map, good.substr(mapStart, good.size() - mapStart - 1).c_str()});
-    for (const auto& [key, value] : values) game_test::CallBuiltin("ds_map_set", {map, key, value});
+    // An undefined value leaves the key out, as an older or damaged file would; a text that opens
+    // with '[' is an array in JSON (a case's arrays are made in the writing run).
+    for (const auto& [key, value] : values) {
+      if (value.IsUndefined()) {
+        game_test::CallBuiltin("ds_map_delete", {map, key});
+      } else if (value.Kind() == KIND_STRING && value.Text()[0] == '[') {
+        game_test::CallBuiltin("ds_map_set", {map, key, game_test::CallBuiltin("json_parse", {value})});
+      } else {
+        game_test::CallBuiltin("ds_map_set", {map, key, value});
+      }
+    }
     WriteSlot(file, good.substr(0, mapStart) + game_test::CallBuiltin("ds_map_write", {map}).Text() +
                         std::string(1, '\0'));
   }
@@ -134,7 +144,8 @@ TEST_F(SlotFaults, ASlotWhoseHeroIsOutOfTheTableIsRefusedAndTheOtherSlotLoads) {
 }
 
 // A run save (out of town) whose value is of the wrong kind, each a value the game takes as a
-// number, a flag or a text where it is used: the slot page lists both such slots as damaged,
+// number, a flag or a text where it is used, an array whose elements are not what the game reads
+// of them, or a run without its quest or floor: the slot page lists both such slots as damaged,
 // each beside its delete button, and the good slot beside them loads. Two cases a start, the slot
 // page holding three slots.
 TEST_F(SlotFaults, SlotsWhoseValuesHaveTheWrongKindShowAsDamagedAndTheOtherSlotLoads) {
@@ -146,6 +157,12 @@ TEST_F(SlotFaults, SlotsWhoseValuesHaveTheWrongKindShowAsDamagedAndTheOtherSlotL
       {{"map_dungeon_floor", "3"}, {"map_current_seed", "7"}},
       {{"map_run_time", "600"}, {"map_wounds", "1"}},
       {{"highest_chapter", "1"}, {"filename", 5}},
+      // An array's elements: the map's hearts read each class's flag, the shop each class's shelf.
+      {{"amsidian_used", R"(["no", "no", "no", "no"])"}, {"amsidian_used", "[]"}},
+      {{"rest_used", R"([false, false, "x", false])"}, {"shop", R"(["a", "b", "c", "d"])"}},
+      {{"smith_buff", "[[], [], [], []]"}, {"map_room_data", R"([[0, 0, "yes", 1, 2, [], 0, 1]])"}},
+      // A run on the map without its quest or floor has no floor to load.
+      {{"current_quest", ksl::Value()}, {"map_dungeon_floor", ksl::Value()}},
   };
   const size_t last = std::size(kCases) - 1;
   for (size_t i = 0; i <= last; ++i) {

@@ -191,19 +191,26 @@ TEST_F(BadStartRunTest, ADamagedOptionsFileIsSetAsideAndTheGameStartsOnTheDefaul
     EXPECT_EQ(ReadAll(saves / "options.ini.damaged2"), c.bytes) << "nothing of it is lost";
     EXPECT_EQ(ReadAll(saves / "options.ini.damaged"), "an earlier one");
   }
-  // A sound file, and none at all, are read as they are. The terminal shows the release console
-  // alone (what its -output log holds, a few lines), none of the debug console's loader lines.
+  // A sound file, an empty one (the defaults) and none at all are read as they are. The terminal
+  // shows the release console alone (what its -output log holds, a few lines), none of the debug
+  // console's loader lines.
   const fs::path releaseLog = dir / "release.log";
-  for (const std::string& bytes : {std::string("[options]\nwindow_scale=3\n"), std::string()}) {
+  const struct {
+    const char* what;
+    std::string bytes;
+    bool written;
+  } kSound[] = {{"a sound file", "[options]\nwindow_scale=3\n", true}, {"an empty file", "", true}, {"no file", "", false}};
+  for (const auto& c : kSound) {
+    SCOPED_TRACE(c.what);
     fs::remove_all(saves);
     fs::create_directories(saves);
     fs::remove(releaseLog);
-    if (!bytes.empty()) WriteAll(saves / "options.ini", bytes);
+    if (c.written) WriteAll(saves / "options.ini", c.bytes);
     const Ended ended = Start(test_paths::KvrunProgram(),
                               {"-game", test_paths::DefaultDataFile(), "-testframes", "2", "-output", releaseLog.string()}, dir);
     EXPECT_EQ(ended.code, 0) << ended.output;
     EXPECT_EQ(ended.output.find("is damaged"), std::string::npos) << ended.output;
-    EXPECT_EQ(fs::exists(saves / "options.ini"), !bytes.empty());
+    EXPECT_EQ(fs::exists(saves / "options.ini"), c.written);
     EXPECT_EQ(ended.output, ReadAll(releaseLog));
     EXPECT_LE(Count(ended.output, "\n"), 30u) << ended.output;
     EXPECT_EQ(ended.output.find("Process Chunk"), std::string::npos) << ended.output;
