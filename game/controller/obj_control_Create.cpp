@@ -36,7 +36,7 @@ KV_DECLARE_SCRIPT(sound_play);
   X(max_shadow_time) X(shadow_state) X(log_pos) X(draw_log) X(draw_end) X(mainmenu_story_push)      \
   X(pc_item_menu) X(save_icon_active) X(save_icon_countdown_def) X(save_icon_countdown)             \
   X(save_icon_alpha) X(save_icon_checkpoint) X(saving_cooldown_def) X(saving_cooldown)              \
-  X(options_pending)                                                                               \
+  X(options_pending) X(save_icon_failed)                                                           \
   X(menu_nameplate_str) X(menu_nameplate_str_next) X(menu_nameplate_tween) X(menu_nameplate_x)      \
   X(menu_nameplate_y) X(lb_req) X(lb_upload_ID) X(lb_submitting_time) X(lb_submitting_error)        \
   X(lb_msg) X(lb_msg_bump) X(lb_msg_decay) X(lb_loading_time)                                       \
@@ -203,6 +203,7 @@ KV_OBJECT_EVENT(obj_control, Create, 0) {
   s[v_save_icon_countdown] = 0;
   s[v_save_icon_alpha] = 0;
   s[v_save_icon_checkpoint] = false;
+  s[v_save_icon_failed] = false;  // the last write failed: the icon says so
   s[v_saving_cooldown_def] = 240;
   s[v_saving_cooldown] = 0;
   s[v_options_pending] = false;

@@ -12,6 +12,7 @@ KV_VARIABLE(save_icon_countdown);
 KV_VARIABLE(save_icon_countdown_def);
 KV_VARIABLE(save_icon_alpha);
 KV_VARIABLE(save_icon_checkpoint);
+KV_VARIABLE(save_icon_failed);
 KV_VARIABLE(saving_cooldown);
 KV_VARIABLE(options_pending);
 KV_VARIABLE(menu_nameplate_str);
@@ -58,6 +59,7 @@ namespace {
 using namespace assets;
 constexpr int32_t kSprStoryMark = 717;
 constexpr int32_t kTextCheckpoint = 5812;
+constexpr int32_t kTextNotSaved = 8097;  // "Not saved. Is the disk full?"
 constexpr int32_t kPageLeaderboard = 205;
 constexpr int32_t kPageStory = 207;
 constexpr double kTweenStep = 0.1;
@@ -93,11 +95,17 @@ void AdvanceSaveIcon(ksl::Context& ksl) {
   }
 }
 
-// The checkpoint line types itself out, one character per frame of the countdown.
-void DrawCheckpointLine(ksl::Context& ksl, double x, double y) {
+// A line beside the icon: the checkpoint's types itself out, one character per frame of the
+// countdown; a failed write's stands whole.
+void DrawIconLine(ksl::Context& ksl, double x, double y, bool failed) {
   auto& s = ksl.self;
-  const Value shown = s[v_save_icon_countdown_def].Get() - s[v_save_icon_countdown].Get();
-  const Value text = ksl.Call(f_string_copy, ksl.Call(ksl_Script_gtxt, kTextCheckpoint), 0, shown);
+  Value text;
+  if (failed) {
+    text = ksl.Call(ksl_Script_gtxt, kTextNotSaved);
+  } else {
+    const Value shown = s[v_save_icon_countdown_def].Get() - s[v_save_icon_countdown].Get();
+    text = ksl.Call(f_string_copy, ksl.Call(ksl_Script_gtxt, kTextCheckpoint), 0, shown);
+  }
   ksl.Call(ksl_Script_font_set, 3, 1);
   ksl.Call(f_draw_set_colour, double(controller::kWhite));
   ksl.Call(f_draw_set_halign, 0);
@@ -117,7 +125,12 @@ void DrawSaveIcon(ksl::Context& ksl, const Offset& view) {
   // The icon turns at ten frames a second of real time, not with the steps.
   ksl::DrawSpriteExt(ksl, kSprSpinner, ksl.Call(f_get_timer).Real() / 100000, x, y, 1, 1, 0, controller::kWhite,
                      s[v_save_icon_alpha].Get().Real());
-  if (s[v_save_icon_checkpoint].Get().Truth() && ksl.global[v_DIP_checkpoints_enabled].Get().Truth()) DrawCheckpointLine(ksl, x, y);
+  if (s[v_save_icon_failed].Get().Truth()) {
+    // Under the icon, clear of a room's title plate beside it: the player must read this one.
+    DrawIconLine(ksl, x - 28, y + 16, true);
+  } else if (s[v_save_icon_checkpoint].Get().Truth() && ksl.global[v_DIP_checkpoints_enabled].Get().Truth()) {
+    DrawIconLine(ksl, x, y, false);
+  }
 }
 
 Value NameplateTitle(ksl::Context& ksl) {

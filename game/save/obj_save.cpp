@@ -28,6 +28,9 @@ KV_VARIABLE(load_filename);
 KV_VARIABLE(save_buffer);
 KV_VARIABLE(save_id);
 KV_VARIABLE(async_load);
+KV_VARIABLE(save_icon_failed);
+KV_VARIABLE(save_icon_countdown);
+KV_VARIABLE(save_icon_countdown_def);
 KV_FUNCTION(ds_map_clear);
 KV_FUNCTION(ds_map_find_value);
 KV_FUNCTION(ds_map_write);
@@ -111,6 +114,19 @@ void RestoreRun(ksl::Context& ksl, const Value& file, const char* fault) {
   }
 }
 
+// A write that failed keeps nothing since the last good save (the runtime replaces a file whole,
+// so the old one stands): the save indicator says so for its whole countdown and the console
+// names the file. The next save writes again; one that works takes the words away.
+void TellWritten(ksl::Context& ksl, bool written, const Value& file) {
+  ksl.With(kObjControl, [&] {
+    ksl.self[v_save_icon_failed] = !written;
+    if (!written) ksl.self[v_save_icon_countdown] = ksl.self[v_save_icon_countdown_def].Get();
+  });
+  if (written) return;
+  ksl.Call(f_show_debug_message,
+           Value("save file ") + file + Value(" not written (is the disk full?): the last good save is kept"));
+}
+
 }  // namespace
 
 KV_OBJECT_EVENT(obj_save, Create, 0) {
@@ -165,10 +181,12 @@ KV_OBJECT_EVENT(obj_save, Other, 72) {
       RestoreRun(ksl, ksl.self[v_load_filename].Get(), ReadRunSave(ksl, ksl.self[v_save_buffer].Get()));
     }
   }
+  if (!loading) TellWritten(ksl, done, Value(kGroupFolder) + ksl.self[v_save_filename].Get());
   // The checkpoint copy replaces its file whole, and only from a slot file just written.
   if (done && !loading && ksl.self[v_is_checkpoint].Get().Truth() && ksl.global[v_g_autosave_enabled].Get().Truth()) {
-    const Value slot = Value(kGroupFolder) + ksl.Call(f_string, ksl.global[v_g_current_slot].Get());
-    ksl.Call(f_file_copy, Value(kGroupFolder) + ksl.self[v_save_filename].Get(), slot + Value(".checkpoint.hlm"));
+    const Value copy = Value(kGroupFolder) + ksl.Call(f_string, ksl.global[v_g_current_slot].Get()) + Value(".checkpoint.hlm");
+    const bool copied = ksl.Call(f_file_copy, Value(kGroupFolder) + ksl.self[v_save_filename].Get(), copy) == Value(0);
+    if (!copied) TellWritten(ksl, false, copy);
   }
   ksl.Call(f_buffer_delete, ksl.self[v_save_buffer].Get());
   ksl.Call(f_instance_destroy);
