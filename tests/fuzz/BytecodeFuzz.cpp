@@ -2,8 +2,8 @@
 // record go through the load checks (the words, the branch targets, the stack's depth and kinds
 // over every path) and, when accepted, run in the interpreter with self, other and the globals of
 // a small world. Every runtime error the run raises ends it as an exception; none may crash,
-// hang or reach memory the run did not make. Code with a backward branch is checked but not run
-// (a loop is the watchdog's business, which takes seconds). A run may take only a bounded amount of
+// hang or reach memory the run did not make. Code with a backward branch, or a try whose handler
+// lies before it, is checked but not run (a loop is the watchdog's business, which takes seconds). A run may take only a bounded amount of
 // new address space: an array store at an index the code computed (from a float's bits, say) asks
 // for gigabytes, which the machine would hand out and the growth then fill; capped, the request
 // fails as on a full machine and the engine raises its out-of-memory error, which ends the run like
@@ -12,6 +12,7 @@
 //   <build>/tests/fuzz/fuzz_bytecode <corpus folder> <build>/tests/fuzz/bytecode_corpus
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 
 #include <sys/resource.h>
@@ -64,12 +65,51 @@ class BoundedRun {
   bool capped_;
 };
 
+// A try's handler positions are the two constants pushed (and made values) just before its hook's
+// call. A handler at or before the call is a loop too: each raise resumes there and the code runs
+// into the try again. Positions that are not such constants count as backward.
+bool TryHandlerBefore(int32_t callAt, const int32_t* pushed, int32_t known) {
+  if (known < 2) return true;
+  for (int32_t i = 0; i < 2; ++i) {
+    if (pushed[i] != -1 && pushed[i] <= callAt) return true;
+  }
+  return false;
+}
+
+bool IsTryHookCall(uint32_t word, const uint8_t* operand) {
+  if (VM_Operation(word) != 25 || (word & 0xFFFF) != 2 || VM_FirstType(word) != VM_TYPE_INT32 || !VM_HasOperand(word)) {
+    return false;
+  }
+  const int32_t id = VM_Read<int32_t>(operand);
+  return Function_IsBuiltin(id) && Function_Entry(id).handler == F_TryHook;
+}
+
 bool HasBackwardBranch(const uint8_t* words, int32_t size) {
+  int32_t pushed[2] = {0, 0};  // the last two int32 constants pushed, the latest first
+  int32_t known = 0;           // how many of them stand on the stack's top
   for (int32_t off = 0; off < size;) {
     const uint32_t word = VM_Read<uint32_t>(words + off);
     const int32_t op = VM_Operation(word);
     if (!VM_IsBreak(word) && op >= 22 && op <= 27 && VM_BranchOffset(word) <= 0) return true;
-    off += VM_InstructionSize(word);
+    const int32_t next = off + VM_InstructionSize(word);
+    const uint8_t* operand = words + off + 4;
+    const bool immediate = !VM_IsBreak(word) && (op == 4 || (op == 0 && VM_FirstType(word) == VM_TYPE_INT16));
+    const bool constant = !VM_IsBreak(word) && op == 0 && VM_FirstType(word) == VM_TYPE_INT32 &&
+                          VM_HasOperand(word) && next <= size;
+    const int32_t to = VM_SecondType(word);
+    const bool kept = !VM_IsBreak(word) && op == 7 && VM_FirstType(word) == VM_TYPE_INT32 && (VM_Mode(word) & 3) == 0 &&
+                      (to == VM_TYPE_INT32 || to == VM_TYPE_VARIABLE);  // a conversion that keeps the constant
+    if (immediate || constant) {
+      pushed[1] = pushed[0];
+      pushed[0] = immediate ? VM_Immediate(word) : VM_Read<int32_t>(operand);
+      known = std::min(known + 1, 2);
+    } else if (!VM_IsBreak(word) && next <= size && IsTryHookCall(word, operand)) {
+      if (TryHandlerBefore(off, pushed, known)) return true;
+      known = 0;
+    } else if (!kept) {
+      known = 0;
+    }
+    off = next;
   }
   return false;
 }

@@ -1,6 +1,7 @@
 // The child side of a kvrun run test: the death test's child runs kvrun in process with these
 // arguments and its saves under `dataHome`, and ends with kvrun's exit code.
 #pragma once
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -41,11 +42,14 @@ inline int RunInProcess(const std::vector<std::string>& args, const std::string&
 
 // Runs kvrun in a forked child, for runs that may end through the fatal-error path; answers the
 // exit code it ended with, or -1 when a signal ended it.
-inline int RunForked(const std::vector<std::string>& args, const std::string& dataHome) {
+// `peakKilobytes`, when given, receives the child's largest resident size.
+inline int RunForked(const std::vector<std::string>& args, const std::string& dataHome, long* peakKilobytes = nullptr) {
   const pid_t child = fork();
   if (child == 0) Run(args, dataHome);
   int status = 0;
-  waitpid(child, &status, 0);
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
+  if (peakKilobytes != nullptr) *peakKilobytes = usage.ru_maxrss;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

@@ -11,6 +11,7 @@
 #include "runtime/Files/Code/VMAbandonedEntries.h"
 #include "runtime/Files/Code/VMFramePop.h"
 #include "runtime/Files/Code/VMHandlers.h"
+#include "runtime/Files/Code/VMWatchdog.h"
 #include "runtime/Files/Code/VM_Exec.h"
 
 namespace {
@@ -29,6 +30,7 @@ const uint8_t* VM_TryPlaceOf(const VMExec* e, const VMFrame* frame) {
 }
 
 bool VM_InTryBlock() {
+  if (!VM_WatchdogCatchesLeft()) return false;  // a raise loop: no handler takes it any more
   for (const VMExec* e = g_CurrentVMExec; e != nullptr; e = e->outer) {
     const VMFrame* frame = e->frame;
     if (frame == nullptr) continue;
@@ -61,6 +63,7 @@ void VM_UnwindToHandler() {
     g_VMExceptionPending = true;
     TryRecord* record = e->frame->tryRecords;
     if (!Active(record)) continue;
+    VM_WatchdogCaught();
     // Each position serves one delivery, so that a throw inside the catch goes on outward.
     int32_t* position = record->catchPos != -1 ? &record->catchPos : &record->finallyPos;
     e->pc = *position;

@@ -12,6 +12,7 @@ namespace {
 int32_t g_Seconds = VM_WATCHDOG_DEFAULT_SECONDS;
 int64_t g_Start = 0;  // microseconds; 0 until the run's first check
 bool g_Reported = false;
+int32_t g_Catches = 0;  // raises this run's try handlers caught
 
 }  // namespace
 
@@ -21,6 +22,16 @@ int32_t VM_WatchdogSeconds() { return g_Seconds; }
 void VM_WatchdogStartRun() {
   g_Start = 0;
   g_Reported = false;
+  g_Catches = 0;
+}
+
+bool VM_WatchdogCatchesLeft() { return g_Seconds <= 0 || g_Catches < VM_WATCHDOG_CATCHES; }
+
+void VM_WatchdogCaught() {
+  if (++g_Catches != VM_WATCHDOG_CATCHES || g_Seconds <= 0) return;
+  char text[96];
+  std::snprintf(text, sizeof text, "Code caught %d raises without finishing", VM_WATCHDOG_CATCHES);
+  Error_ReportFatal(text);
 }
 
 void VM_WatchdogRestart() { g_Start = 0; }

@@ -2,7 +2,8 @@
 // the interpreter names the entry it starts and the scripts it calls, a break the code does not
 // know is a runtime error that names the entry it stopped in, code whose branch leaves its block
 // or whose stack use does not add up is refused before it runs, and code that never finishes is
-// stopped by the watchdog.
+// stopped by the watchdog, a loop through raises and try handlers with no branch in it as well,
+// within a bounded amount of memory.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -164,6 +165,41 @@ TEST(BytecodeEngineRun, CraftedRecordsEndWithTheirMessageNeverOnASignal) {
         EXPECT_NE(log.find(kRefused), std::string::npos) << log;
       }
     }
+    if (!HasFailure()) fs::remove_all(p.dir);
+  }
+}
+
+// A try whose handler lies before it: each raise resumes there, and the code runs on into the
+// same try again, with no branch for the watchdog to count. Once without leaving the try (its
+// record stays), once leaving it in the handler; each raise makes an error object. The watchdog
+// ends both, or the nesting of try blocks does; kvrun's resident size stays under 512 MB.
+TEST(BytecodeEngineRun, ALoopThroughATryHandlerBeforeItsTryEndsWithinABound) {
+  constexpr long kBoundKilobytes = 512 * 1024;
+  struct Case {
+    const char* name;
+    const char* handler;  // what the handler does before it runs into the try again
+    const char* message;
+  };
+  const Case cases[] = {
+      {"kept", "", "Code caught 16384 raises without finishing"},
+      {"left", "call.i @@try_unhook@@ imm=0\npopz.v\n", "Code caught 16384 raises without finishing"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The handler's entry is the thrown value: the code reaches it with one value too.
+    const std::string code = std::string("push.i.e 0\nconv.i.v\n") +  // 8 bytes: the handler is at 8
+                             "popz.v\n" + c.handler +
+                             "push.i.e -1\nconv.i.v\npush.i.e 8\nconv.i.v\ncall.i @@try_hook@@ imm=2\npopz.v\n"
+                             "push.v self.never_set\npopz.v\n";
+    Packed p = Pack(std::string("raise_loop_") + c.name, code);
+    long peak = 0;
+    const int exit = kvrun_child::RunForked(
+        {"-game", p.data, "-headless", "-testframes", "2", "-output", p.log, "-debugoutput", p.log, "-codewatchdog", "1"},
+        (p.dir / "home").string(), &peak);
+    EXPECT_GE(exit, 0) << "kvrun ended on a signal";
+    const std::string log = kvrun_child::ReadText(p.log);
+    EXPECT_NE(log.find(c.message), std::string::npos) << log.substr(0, 4000);
+    EXPECT_LT(peak, kBoundKilobytes) << "kvrun's resident size";
     if (!HasFailure()) fs::remove_all(p.dir);
   }
 }

@@ -255,7 +255,8 @@ class LineAssembler {
           module_->words.push_back(uint32_t(i));
           return true;
         }
-        if (!IsNameChar(text[0])) return Fail(token, "expected an integer or a function name");
+        // The runtime's own hooks are named "@@name@@".
+        if (!IsNameChar(text[0]) && text[0] != '@') return Fail(token, "expected an integer or a function name");
         Named(&module_->functions, text).words.push_back(uint32_t(index));
         module_->words.push_back(0);
         return true;
