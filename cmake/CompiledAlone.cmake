@@ -198,6 +198,7 @@ set(KV_COMPILED_ALONE
   tests/game/scenes/RunEndTest.cpp
   tests/game/scenes/SceneBackdropTest.cpp
   tests/game/scenes/TitleSceneTest.cpp
+  tests/game/setup/LostDisplayRunTest.cpp
   tests/game/soundtest/SoundTestOverlaysTest.cpp
   tests/game/text/TypesetMarkupRunTest.cpp
   tests/game/text/TypesetSpriteFontTest.cpp
@@ -435,7 +436,6 @@ set(KV_CHECKED_BATCHES
   246dadf0136b
   24c0472874d4
   25d1aca9f00a
-  264b477133c9
   26728f11ce59
   269dbfe20a3f
   273d28fef916
@@ -582,6 +582,7 @@ set(KV_CHECKED_BATCHES
   96b65b329156
   96c0c5b21712
   97afa59f8c01
+  97cf387c6fda
   997bc7378492
   9a690206fc1b
   9a8955f1d480

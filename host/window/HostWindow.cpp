@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/gpu/GpuRasteriserThreads.h"
+#include "host/window/DisplayLost.h"
 #include "host/window/WindowInternal.h"
 #include "host/window/WindowMessages.h"
 
@@ -183,6 +184,7 @@ Window* CreateWindow(const WindowCreateParams& params) {
   SDL_Window* sdl = SDL_CreateWindow(params.title ? params.title : "", params.x, params.y,
                                      std::max(1, params.width), std::max(1, params.height), flags);
   if (!sdl) return nullptr;
+  WatchForLostDisplay(sdl);
   Window* window = new Window;
   window->sdl = sdl;
   window->id = SDL_GetWindowID(sdl);

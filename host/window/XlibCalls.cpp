@@ -14,7 +14,7 @@ const XlibCalls* LoadXlib() {
            find(&calls.sync, "XSync") && find(&calls.setErrorHandler, "XSetErrorHandler") &&
            find(&calls.translateCoordinates, "XTranslateCoordinates") &&
            find(&calls.moveResizeWindow, "XMoveResizeWindow") && find(&calls.createGC, "XCreateGC") &&
-           find(&calls.freeGC, "XFreeGC");
+           find(&calls.freeGC, "XFreeGC") && find(&calls.setIOErrorHandler, "XSetIOErrorHandler");
   }();
   return loaded ? &calls : nullptr;
 }

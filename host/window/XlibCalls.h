@@ -16,6 +16,7 @@ struct XlibCalls {
   decltype(&XMoveResizeWindow) moveResizeWindow;
   decltype(&XCreateGC) createGC;
   decltype(&XFreeGC) freeGC;
+  decltype(&XSetIOErrorHandler) setIOErrorHandler;
 };
 
 // Null when libX11 or one of its calls is missing. Loaded once and kept for the process.

@@ -2,10 +2,14 @@
 #include "tests/support/FileBytes.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+
+#include <chrono>
+#include <thread>
 
 extern char** environ;
 
@@ -21,10 +25,12 @@ std::string ReadAll(const fs::path& path) {
 
 // The program with these arguments, off-screen and silent, its saves under `home`; standard output
 // and error go to one file of the test's folder.
-Ended Start(const std::string& program, const std::vector<std::string>& arguments, const fs::path& dir) {
+int Spawn(const std::string& program, const std::vector<std::string>& arguments, const fs::path& dir,
+          const std::vector<std::string>& added) {
   std::vector<std::string> args = {program};
   args.insert(args.end(), arguments.begin(), arguments.end());
   std::vector<std::string> environment = {"XDG_DATA_HOME=" + (dir / "home").string(), "SDL_AUDIODRIVER=dummy"};
+  environment.insert(environment.end(), added.begin(), added.end());
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string entry = *e;
     bool dropped = false;
@@ -45,17 +51,41 @@ Ended Start(const std::string& program, const std::vector<std::string>& argument
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   pid_t child = 0;
-  Ended ended;
   const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return ended;
+  return spawned == 0 ? child : 0;
+}
+
+Ended Finish(int pid, const fs::path& dir, double seconds, bool* running) {
+  Ended ended;
   int status = 0;
-  if (waitpid(child, &status, 0) != child) return ended;
+  if (running != nullptr) *running = false;
+  if (seconds >= 0) {
+    // A bound on a wait that must end, not a measure: the program is ended past it.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > until) {
+        if (running != nullptr) *running = true;
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        ended.output = ReadAll(dir / "output.txt");
+        return ended;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  } else if (waitpid(pid, &status, 0) != pid) {
+    return ended;
+  }
   ended.exited = WIFEXITED(status);
   ended.code = ended.exited ? WEXITSTATUS(status) : -1;
-  ended.output = ReadAll(outputFile);
+  ended.output = ReadAll(dir / "output.txt");
   return ended;
 }
 
+Ended Start(const std::string& program, const std::vector<std::string>& arguments, const fs::path& dir) {
+  const int child = Spawn(program, arguments, dir);
+  if (child == 0) return {};
+  return Finish(child, dir);
+}
 
 }  // namespace game_test

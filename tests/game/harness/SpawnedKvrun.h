@@ -16,4 +16,10 @@ struct Ended {
 // The program with these arguments, its saves under `dir`/home; waits for its end.
 Ended Start(const std::string& program, const std::vector<std::string>& arguments, const std::filesystem::path& dir);
 
+// The same, started and left running, with `environment` ("NAME=value") added; 0 when it could
+// not start. Its end is read by Finish (at once, or once `seconds` passed: then `*running`).
+int Spawn(const std::string& program, const std::vector<std::string>& arguments, const std::filesystem::path& dir,
+          const std::vector<std::string>& environment = {});
+Ended Finish(int pid, const std::filesystem::path& dir, double seconds = -1, bool* running = nullptr);
+
 }  // namespace game_test
