@@ -14,6 +14,9 @@
 namespace {
 
 constexpr int kMaxSide = 16384;
+// A GIF's canvas costs nothing in its file: a few dozen bytes may name 16384 x 16384 pixels (a
+// gigabyte to make, and to walk for every use). Past this many pixels it is refused.
+constexpr int64_t kMaxPixels = int64_t(8192) * 8192;
 
 struct MemoryReader {
   const uint8_t* data;
@@ -70,7 +73,8 @@ uint8_t* ReadGIF(const uint8_t* data, uint32_t length, int* width, int* height) 
   GifFileType* gif = DGifOpen(&reader, ReadFromMemory, &error);
   uint8_t* pixels = nullptr;
   if (gif && DGifSlurp(gif) == GIF_OK && gif->ImageCount > 0 && gif->SWidth > 0 &&
-      gif->SHeight > 0 && gif->SWidth <= kMaxSide && gif->SHeight <= kMaxSide) {
+      gif->SHeight > 0 && gif->SWidth <= kMaxSide && gif->SHeight <= kMaxSide &&
+      int64_t(gif->SWidth) * gif->SHeight <= kMaxPixels) {
     *width = gif->SWidth;
     *height = gif->SHeight;
     pixels = static_cast<uint8_t*>(KV_ALLOC_CLEAR(size_t(*width) * size_t(*height) * 4));

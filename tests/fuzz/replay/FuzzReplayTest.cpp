@@ -70,7 +70,7 @@ TEST_P(FuzzReplay, EveryKeptInputRunsClean) {
 #else
 #define KV_REPLAYED_TARGETS                                                                              \
   "datafile", "skeleton_text", "bytecode", "sound_decode", "font_file", "vector_sprite", "state_image", \
-      "packet_framing", "debugger_request"
+      "packet_framing", "debugger_request", "image_decode"
 #endif
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplay, ::testing::Values(KV_REPLAYED_TARGETS),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
