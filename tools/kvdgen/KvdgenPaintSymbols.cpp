@@ -564,11 +564,28 @@ bool PaintBook(Canvas& c, const SpriteSlot& slot, FrameAt f) {
 
 }  // namespace
 
+// A keeper button's level box (label "level plate"): frame 0 the dark plate the level's words
+// stand on, its left end at the frame's left; frame 1 the thin bracket the game sets just left of
+// the keeper's button, the rest of it clear.
+namespace {
+void PaintLevelPlate(Canvas& c, FrameAt f) {
+  constexpr Colour kPlate{40, 36, 58}, kRim{150, 130, 190};
+  const int32_t w = c.Width(), h = c.Height();
+  if (f.index == 0) {
+    c.RoundBox(0, 0, w, h, 2, kRim);
+    c.RoundBox(1, 1, w - 2, h - 2, 2, kPlate);
+    return;
+  }
+  c.Fill(1, 2, 2, h - 4, kRim);
+}
+}  // namespace
+
 void PaintBevel(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt f) {
   const bool button = p.family == Family::Button;
   if (button && p.subject == "keycap") return PaintKeyCapPiece(c, f);
   if (!button && (PaintBox(c, slot, f) || PaintWidths(c, slot, f) || PaintFramePiece(c, slot, f) || PaintBook(c, slot, f))) return;
   if (!button && slot.label == "cap pieces") return PaintKeyCapPiece(c, f);  // a caption's, laid as a key cap's
+  if (!button && slot.label == "level plate") return PaintLevelPlate(c, f);
   if (!button && slot.label == "tray shadow") return PaintTrayShadow(c, f);
   if (!button && slot.label == "trap") return PaintTrap(c, f);
   if (!button && slot.label == "media") return PaintMediaButton(c, f);
