@@ -140,8 +140,9 @@ Value NameplateTitle(ksl::Context& ksl) {
     else if (Page(ksl, kPageStory)) title = ksl.Call(ksl_Script_gtxt, 103);
     else if (Page(ksl, kPageLeaderboard)) title = ksl.Call(ksl_Script_gtxt, 139);
   }
-  if (Exists(ksl, kObjIngameMenu) && !Exists(ksl, kObjSoundTest) && ksl.Call(ksl_Script_options_active).Truth() &&
-      controller::CurrentRoom() != 0) {
+  // The options pages are headed in every room, the first start's among them, which opens them
+  // over the title before anything else says what they are.
+  if (Exists(ksl, kObjIngameMenu) && !Exists(ksl, kObjSoundTest) && ksl.Call(ksl_Script_options_active).Truth()) {
     title = ksl.Call(ksl_Script_gtxt, 104);
   }
   return title;
