@@ -72,6 +72,8 @@ using namespace assets;
 constexpr int32_t kTextHeader = 5807;
 constexpr uint32_t kHeaderTriggered = 0x2256BF;
 constexpr uint32_t kHeader = 0x999999;
+constexpr uint32_t kPlate = 0x2E2026, kPlateRim = 0x6E5A66;  // 0xBBGGRR
+constexpr double kPlateMargin = 4, kPlateHeight = 30;  // round the heading and the name's row
 constexpr int32_t kStoryAlarm = 5;
 
 // The variables of one side's showcase.
@@ -132,6 +134,10 @@ void PaintCard(ksl::Context& ksl, const Side& side, const ksl::Scope& p) {
   const double w = side.enemy || described ? CardWidth(ksl, name) : 79;
   const double x = side.enemy ? std::floor(465 - w + Num(s[side.xOffset])) : std::floor(15 - Num(s[side.xOffset]));
   double y = std::floor(23 - Num(s[v_hud_passives_y_offset_def]) + Num(s[side.yOffset]));
+  // The heading and the ability's name stand on a plate of their own, not on the scene.
+  SpriteExt(ksl, kSprFill, 0, x - kPlateMargin, y - kPlateMargin, w + 2 * kPlateMargin, kPlateHeight, 0, kPlateRim, a);
+  SpriteExt(ksl, kSprFill, 0, x - kPlateMargin + 1, y - kPlateMargin + 1, w + 2 * kPlateMargin - 2, kPlateHeight - 2, 0,
+            kPlate, a);
   ksl.Call(ksl_Script_font_set, kFontDialog);
   ksl.Call(ksl_Script_draw_text_outline, x, y, 0, double(triggered ? kHeaderTriggered : kHeader),
            ksl.Call(ksl_Script_gtxt, kTextHeader));
