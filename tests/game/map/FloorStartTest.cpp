@@ -80,6 +80,46 @@ TEST_F(FloorStart, TheBossFloorIsTheStartItsNeighbourAndTheCellOppositeInALine) 
   }
 }
 
+// The extra cell mirrors the step through the start in each coordinate. Were the start's x taken
+// for both, a start (4,5) with its step (4,6) would put the extra cell at (4,2): the huge first
+// room, on the lower of step and extra cell, would stand on a cell that touches neither start
+// nor step, and the floor's rooms would never connect.
+TEST_F(FloorStart, ABossFloorWhoseStartIsOffTheDiagonalKeepsItsFirstRoomBesideTheStart) {
+  struct Case {
+    int32_t sx, sy;
+    bool vertical, forward;
+    int32_t step, extra;
+  } cases[] = {
+      {4, 5, true, true, 46, 44},
+      {5, 4, false, false, 44, 64},
+      {4, 5, false, true, 55, 35},
+  };
+  for (const Case& k : cases) {
+    FloorSetup setup;
+    setup.challenge = true;
+    setup.floor = 2;
+    setup.randomizeSeed = 3;
+    Enter(setup);
+    Mark();
+    run->Random().Irandom(4).Irandom(k.sx == 4 ? 1 : 0).Irandom(k.sy == 4 ? 1 : 0);
+    run->Random().Irandom(0).Random(k.vertical ? 0.25 : 0.75).Random(k.forward ? 0.25 : 0.75);
+    Generate();
+    ASSERT_EQ(run->Random().Pending(), 0u) << "the walk took the answers";
+    const Cells c = Read();
+    const int32_t start = k.sx * 10 + k.sy;
+    ASSERT_EQ(c.mapCells.size(), 3u);
+    ASSERT_EQ(c.mapCells[0], start);
+    ASSERT_EQ(c.mapCells[1], k.step);
+    EXPECT_EQ(c.mapCells[2], k.extra) << "opposite the step through the start";
+    const std::vector<std::string> rooms = Logged({"generate_room"});
+    ASSERT_EQ(rooms.size(), 1u);
+    const int32_t first = std::min(k.step, c.mapCells[2]);
+    EXPECT_NE(rooms[0].find("," + std::to_string(first / 10) + "," + std::to_string(first % 10) + ","),
+              std::string::npos) << rooms[0];
+    EXPECT_TRUE(Neighbours(first, start) || Neighbours(first, k.step)) << "the first room touches the walk";
+  }
+}
+
 TEST_F(FloorStart, OneSeedTwiceBuildsTheSameFloor) {
   const Cells a = Challenge(1, 4242);
   const std::vector<std::string> roomsA = Logged({"generate_room"});
