@@ -126,25 +126,27 @@ using namespace assets;
 constexpr int32_t kGuiObjects[] = {90, 84, 83, 91, 72, 87, 38, 22, 31, 10, 20};
 constexpr int32_t kBottomBar[] = {120, 121, 134, 155, 173, 185};
 
-// The zone's row; a zone outside the table (a damaged save) is taken as caves.
-const ZoneLook& Zone(ksl::Context& ksl) {
+// The zone's row, or null for a zone outside the table (the save reader refuses one).
+const ZoneLook* Zone(ksl::Context& ksl) {
   const Value zone = ksl.global[v_g_current_zone].Get();
   for (int32_t z = 0; z < kZones; ++z) {
-    if (zone == Value(z)) return kZoneLooks[z];
+    if (zone == Value(z)) return &kZoneLooks[z];
   }
-  ksl.Call(f_show_debug_message, "obj_map: the zone is not one of 0-5; the caves are taken");
-  ksl.global[v_g_current_zone] = 0;
-  return kZoneLooks[0];
+  ksl.Call(f_show_debug_message, "obj_map: the zone is not one of 0-5; the zone's values are kept");
+  return nullptr;
 }
 
-void MakeLayers(ksl::Context& ksl, const ZoneLook& look) {
+// Without a zone row the background keeps its colour and the walls stand above the floors.
+void MakeLayers(ksl::Context& ksl, const ZoneLook* look) {
   auto& g = ksl.global;
   auto& self = ksl.self;
-  const Value background = ksl.Call(f_layer_background_get_id, ksl.Call(f_layer_get_id, "Background"));
-  ksl.Call(f_layer_background_blend, background, ksl.Call(f_make_colour_rgb, look.red, look.green, look.blue));
+  if (look) {
+    const Value background = ksl.Call(f_layer_background_get_id, ksl.Call(f_layer_get_id, "Background"));
+    ksl.Call(f_layer_background_blend, background, ksl.Call(f_make_colour_rgb, look->red, look->green, look->blue));
+  }
   self[v_floor_layer] = ksl.Call(f_layer_create, kFloorDepth);
   self[v_deep_floor_layer] = ksl.Call(f_layer_create, kDeepFloorDepth);
-  self[v_wall_layer] = ksl.Call(f_layer_create, look.wallDepth);
+  self[v_wall_layer] = ksl.Call(f_layer_create, look ? look->wallDepth : kZoneLooks[0].wallDepth);
   const auto tilemap = [&](const ksl::Name& layer) {
     return ksl.Call(f_layer_tilemap_create, self[layer].Get(), 0, 0, g[v_g_current_tileset].Get(),
                     g[v_g_tilemap_width].Get(), g[v_g_tilemap_height].Get());
@@ -194,12 +196,14 @@ KV_OBJECT_EVENT(obj_map, Create, 0) {
   g[v_g_taken_positions] = ksl.Call(f_ds_list_create);
   g[v_g_tilemap_width] = 80;
   g[v_g_tilemap_height] = 67;
-  const ZoneLook& look = Zone(ksl);
-  g[v_g_current_tileset] = look.tileset;
-  g[v_g_room_spacing] = look.roomSpacing;
-  const int32_t larger = g[v_g_challenge_mode].Get().Truth() ? 1 : 0;
-  g[v_g_min_room_width] = look.minWidth + larger;
-  g[v_g_min_room_height] = look.minHeight + larger;
+  const ZoneLook* look = Zone(ksl);
+  if (look) {
+    g[v_g_current_tileset] = look->tileset;
+    g[v_g_room_spacing] = look->roomSpacing;
+    const int32_t larger = g[v_g_challenge_mode].Get().Truth() ? 1 : 0;
+    g[v_g_min_room_width] = look->minWidth + larger;
+    g[v_g_min_room_height] = look->minHeight + larger;
+  }
   MakeLayers(ksl, look);
 
   self[v_drag_x] = 0;

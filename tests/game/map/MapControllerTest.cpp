@@ -57,14 +57,24 @@ TEST_F(MapController, EachZoneSetsItsTileSetColourLayersAndRooms) {
   }
 }
 
-TEST_F(MapController, AZoneOffTheTableIsTakenAsTheCaves) {
+TEST_F(MapController, AZoneOffTheTableKeepsThePreviousZonesValues) {
   FloorSetup setup;
-  setup.zone = 9;
-  CInstance* c = Fresh(setup);
-  EXPECT_EQ(run->Global("g_current_zone").Real(), 0);
-  EXPECT_EQ(run->Global("g_current_tileset").Real(), 1);
+  setup.zone = 2;
+  Fresh(setup);
+  const Value background = CallBuiltin("layer_background_get_id", {CallBuiltin("layer_get_id", {"Background"})});
+  CallBuiltin("instance_destroy", {kObjMap});
+  run->SetGlobal("g_current_zone", 9);
+  Mark();
+  Call("instance_create", {0, 0, kObjMap});
+  CInstance* c = Controller();
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(run->Global("g_current_zone").Real(), 9) << "the zone is left as it is";
+  EXPECT_EQ(run->Global("g_current_tileset").Real(), 0) << "the lava's tile set stays";
+  EXPECT_EQ(run->Global("g_min_room_width").Real(), 4);
+  EXPECT_EQ(CallBuiltin("tilemap_get_tileset", {run->Global("g_wall_tilemap")}).Real(), 0);
+  EXPECT_EQ(CallBuiltin("layer_background_get_blend", {background}).Real(), 255 + 119 * 256);
   EXPECT_EQ(LayerDepth(c, "wall_layer"), 70);
-  EXPECT_EQ(DebugLines("the caves are taken").size(), 1u);
+  EXPECT_EQ(DebugLines("the zone's values are kept").size(), 1u);
 }
 
 TEST_F(MapController, TheHerosIconsByClassChapterAndModeAreNeverDoubled) {
