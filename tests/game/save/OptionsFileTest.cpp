@@ -101,6 +101,10 @@ TEST_F(OptionsFile, ASecondWriteInTheCooldownIsMadeWhenTheCooldownEnds) {
   EXPECT_EQ(Stored("music_volume"), 0.75) << "written as the cooldown ended";
   EXPECT_FALSE(run_->Variable(Controller(), "options_pending").Truth());
   EXPECT_EQ(run_->Variable(Controller(), "saving_cooldown").Real(), kCooldown - 1) << "a new cooldown began";
+  // Were the second write dropped, the next boot would give back the volume the player had left.
+  run_->Shutdown();
+  Start();
+  EXPECT_EQ(run_->Global("g_music_volume").Real(), 0.75) << "the player's last setting outlives the game";
 }
 
 }  // namespace
