@@ -134,6 +134,31 @@ TEST_F(RunState, DefineGlobalsMakesThePanelsAndSeventyOneSlotButtonsOnce) {
   EXPECT_EQ(live, 8);
 }
 
+// The tooltip box outlives its room: a second game's set-up (a continue after a new game) that
+// made another would draw every hovered icon's box twice, one over the other.
+TEST_F(RunState, ASecondSetUpDrawsAHoveredIconsTooltipOnce) {
+  constexpr int32_t kObjBtn = 84, kInfoIcon = 117;
+  run->LogInsteadOf<"define_structures_spawn_chance">();
+  run->LogInsteadOf<"draw_tooltip">();
+  CallScript(ksl_Script_define_globals, {});
+  CallScript(ksl_Script_define_globals, {});
+  run->SetGlobal("g_battle_ui_visible", true);
+  const ksl::Value icon = CallBuiltin("instance_create_depth", {300, 60, 0, kObjBtn});
+  CallBuiltin("variable_instance_set", {icon, "type", kInfoIcon});
+  CallBuiltin("variable_instance_set", {icon, "pos", 1});
+  run->MouseMove(304, 64);
+  run->Frames(2);
+  ASSERT_TRUE(CallBuiltin("variable_instance_get", {icon, "mouseover"}).Truth()) << "the pointer rests on the icon";
+  const auto boxes = [&] {
+    size_t n = 0;
+    for (const LoggedCall* c : CallsOf("draw_tooltip")) n += c->args.at(4).Real() == kInfoIcon;
+    return n;
+  };
+  const size_t before = boxes();
+  run->Frames(1);
+  EXPECT_EQ(boxes() - before, 1u) << "one box for the hovered icon, not one per tooltip object";
+}
+
 TEST_F(RunState, ANewGameBuildsTheTownStateAndSelectsClassZero) {
   ASSERT_EQ(Count(kObjControl), 1u);
   run->LogInsteadOf<"apply_town_upgrades">();
