@@ -243,7 +243,9 @@ KV_OBJECT_EVENT(obj_btn, Draw, 0) {
     bool show = true;
     Value yoff = 0;
     PanelRules(ksl, type, at, show, yoff);
-    if (show) ksl.Call(ksl_Script_draw_tooltip, at.x, at.y + yoff, Caption(ksl), "", 4);
+    // A quest entry's face is its picture, drawn over the panel: its caption would stand half
+    // hidden under it.
+    if (show) ksl.Call(ksl_Script_draw_tooltip, at.x, at.y + yoff, type == 144 ? Value("") : Caption(ksl), "", 4);
   }
   const Value press = Press(ksl);
   IconDecorations(ksl, type, at);
