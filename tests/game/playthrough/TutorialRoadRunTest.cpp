@@ -19,5 +19,39 @@ TEST_F(TutorialRoad, TheTutorialIsPlayedByInputThroughItsClosingWordsToTheTown) 
   }
 }
 
+// Space on a lesson hint with a button moves the lesson on once: pressed again while the hint
+// slides out, it would pass over the next line before the player ever saw it; the hint's button
+// leaves with it.
+TEST_F(TutorialRoad, ASecondSpaceWhileAHintSlidesOutPassesNoLineOver) {
+  PlayToTheOpeningStory();
+  ASSERT_FALSE(HasFatalFailure());
+  ReadTheOpeningStoryToTheLesson();
+  ASSERT_FALSE(HasFatalFailure());
+  fighter.run = std::move(run);
+  game_test::GameRun& game = Game();
+  const auto hintInPlace = [&] {
+    return PointerHasAButton() && Line(game) != 8 && Game().Variable(Pointer(), "time").Real() > 1;
+  };
+  // The lesson as the road plays it, up to a hint with a button standing in its place.
+  for (int32_t step = 0; step < 4000 && game.Running() && !hintInPlace(); ++step) {
+    if (PointerHasAButton() && Line(game) != 8) {
+      player->Wait(1);
+    } else {
+      LessonStep();
+    }
+  }
+  ASSERT_TRUE(hintInPlace()) << "a lesson hint with a button stands";
+  const double line = Line(game);
+  const ksl::Value button = game.Variable(Pointer(), "button");
+  player->Press(kKeySpace);
+  player->Wait(3);
+  ASSERT_EQ(Line(game), line + 1) << "the first Space moves the lesson on";
+  ASSERT_NE(Pointer(), nullptr) << "the hint slides out";
+  player->Press(kKeySpace);
+  player->Wait(40);
+  EXPECT_EQ(Line(game), line + 1) << "the next line is shown, not passed over";
+  EXPECT_FALSE(game_test::CallBuiltin("instance_exists", {button}).Truth()) << "no stray button outlives its hint";
+}
+
 }  // namespace
 }  // namespace playthrough
