@@ -151,11 +151,8 @@ class LessonReader : public TutorialRoad {
 };
 
 TEST_F(LessonReader, TheTutorialFightIsPassedByDoingWhatItsHintBoxesSay) {
-  PlayToTheOpeningStory();
+  ReachTheLessonAsTheFighter();
   ASSERT_FALSE(HasFatalFailure());
-  ReadTheOpeningStoryToTheLesson();
-  ASSERT_FALSE(HasFatalFailure());
-  fighter.run = std::move(run);
   game_test::GameRun& game = Game();
   WatchTheHintBox();
   player->Screen("the battle lesson read by its hint boxes", shows::Talk(game, "the lesson's box"));

@@ -178,6 +178,14 @@ class TutorialRoad : public NewGameRoad {
     EXPECT_EQ(game_test::screen::TutorialStage(*run), 2) << "the lesson's stage on screen";
     EXPECT_EQ(run->Instances(kObjTutorial).size(), 1u);
   }
+  // From the title to the lesson's first line, the game then held by the fighter as in the lesson.
+  void ReachTheLessonAsTheFighter() {
+    PlayToTheOpeningStory();
+    ASSERT_FALSE(HasFatalFailure());
+    ReadTheOpeningStoryToTheLesson();
+    ASSERT_FALSE(HasFatalFailure());
+    fighter.run = std::move(run);
+  }
   // From the lesson's first line: the lesson, the fight, the spoils and the closing words, to the town.
   void PlayTheLessonToTheTown() {
     fighter.run = std::move(run);

@@ -23,11 +23,8 @@ TEST_F(TutorialRoad, TheTutorialIsPlayedByInputThroughItsClosingWordsToTheTown) 
 // slides out, it would pass over the next line before the player ever saw it; the hint's button
 // leaves with it.
 TEST_F(TutorialRoad, ASecondSpaceWhileAHintSlidesOutPassesNoLineOver) {
-  PlayToTheOpeningStory();
+  ReachTheLessonAsTheFighter();
   ASSERT_FALSE(HasFatalFailure());
-  ReadTheOpeningStoryToTheLesson();
-  ASSERT_FALSE(HasFatalFailure());
-  fighter.run = std::move(run);
   game_test::GameRun& game = Game();
   const auto hintInPlace = [&] {
     return PointerHasAButton() && Line(game) != 8 && Game().Variable(Pointer(), "time").Real() > 1;
