@@ -181,7 +181,8 @@ KV_OBJECT_EVENT(obj_save, Other, 72) {
       RestoreRun(ksl, ksl.self[v_load_filename].Get(), ReadRunSave(ksl, ksl.self[v_save_buffer].Get()));
     }
   }
-  if (!loading) TellWritten(ksl, done, Value(kGroupFolder) + ksl.self[v_save_filename].Get());
+  // A bank save that works says nothing of the run's save before it, which may have failed.
+  if (!loading && !(done && mode == kModeBank)) TellWritten(ksl, done, Value(kGroupFolder) + ksl.self[v_save_filename].Get());
   // The checkpoint copy replaces its file whole, and only from a slot file just written.
   if (done && !loading && ksl.self[v_is_checkpoint].Get().Truth() && ksl.global[v_g_autosave_enabled].Get().Truth()) {
     const Value copy = Value(kGroupFolder) + ksl.Call(f_string, ksl.global[v_g_current_slot].Get()) + Value(".checkpoint.hlm");
