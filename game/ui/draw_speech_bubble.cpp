@@ -85,7 +85,8 @@ Anchor Place(ksl::Context& ksl) {
   if (room == buttons::kRoomTown) {
     const Value window = ksl.global[v_g_town_window].Get();
     a = {375, 35};
-    if (window == Value(5)) a = {300, 170};
+    // The quest's bubble on the board, from x 160 to the Embark at its right end (not under it).
+    if (window == Value(5)) a = {285, 170};
     if (window == Value(-1)) a = {238, ksl.global[v_g_amsidian_tutorial].Get().Truth() ? 198.0 : 168.0};
   }
   if (room == buttons::kRoomBattle && ksl.Call(f_is_array, ksl.global[v_g_character_name].Get()).Truth() &&

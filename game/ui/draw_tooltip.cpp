@@ -59,6 +59,8 @@ using buttons::Field;
 using ksl::Value;
 using tooltip::Panel;
 
+constexpr double kQuestBubbleWidth = 250;  // on the board: x 160 to 410, clear of the Embark at 415
+
 constexpr double kWhite = 16777215;
 constexpr double kCream = 234 + 256 * 231 + 65536 * 222;
 constexpr double kFrameGrey = 87 + 256 * 87 + 65536 * 120;
@@ -256,7 +258,8 @@ KV_SCRIPT(draw_tooltip) {
   if (!TypeSettings(ksl, p, body)) return Value();
   s[v_speech_bubble_height] = p.height;
   if (Is(ksl, buttons::kObjInvBtn)) tooltip::ItemHeader(ksl, p, body);
-  if (p.type == 10) p.width = 280;
+  // The quest's bubble ends short of the board's Embark, which stands at its right end.
+  if (p.type == 10) p.width = kQuestBubbleWidth;
 
   p.sprite_size = ksl.Call(f_sprite_get_width, p.sprite).Real();
   double body_width = p.width - 2 * p.pad_x - p.body_indent;

@@ -101,7 +101,7 @@ TEST_F(TooltipPanel, TheCallersOwnSizesShapeTheirTypes) {
   const Case cases[] = {
       {5, kSprPanel, 100, 50, 94, 60, 202 + 256 * 60 + 65536 * 38, "a red popup as high as the caller asks"},
       {14, kSprButton, 100, 50, 140, 41 + 55 + 30, 87 + 256 * 87 + 65536 * 120, "an unlock popup below its inside"},
-      {10, kSprBubble, 100 - 140, 50, 280, 26, 0xFFFFFF, "a wide bubble"},
+      {10, kSprBubble, 100 - 125, 50, 250, 26, 0xFFFFFF, "a wide bubble"},
       {8, kSprPanel, 100 - 42, 50, 85, 41, 0xFFFFFF, "a bubble of the default sizes"},
       {11, kSprPanel, 15, 50, 85, 41, 0xFFFFFF, "type 11 ends at x"},
   };
