@@ -100,13 +100,16 @@ bool FigurePicture(const std::vector<std::string>& w, Picture* p) {
   bool gem = false;
   if (end > 0 && w[end - 1] == "gem") gem = true, --end;
   if (end > 0 && IsNumber(w[end - 1])) --end;
-  // A temptation ("tempt", "tempt_start", "tempt_end") is drawn as the figure's stance.
-  if (end >= 3 && w[end - 2] == "tempt" && (w[end - 1] == "start" || w[end - 1] == "end")) --end;
+  if (end > 2 && w[end - 1] == "cart") --end;  // a hero's pose in the cart against Kohler
+  // Greed's temptation: "tempt_start", "tempt", "tempt_end", each a stance of its own.
+  std::string phase;
+  if (end > 2 && w[end - 2] == "tempt" && (w[end - 1] == "start" || w[end - 1] == "end")) phase = "_" + w[end - 1], --end;
   if (end < 2) return false;
   std::string pose = w[end - 1];
   if (pose == "death2") pose = "death";
-  if (pose == "tempt") pose = "idle";
-  if (pose != "idle" && pose != "attack" && pose != "hurt" && pose != "parry" && pose != "dodge" && pose != "death")
+  if (pose == "tempt") pose += phase;
+  if (pose != "idle" && pose != "attack" && pose != "hurt" && pose != "parry" && pose != "dodge" && pose != "death" &&
+      pose.rfind("tempt", 0) != 0)
     return false;
   p->family = Family::Figure;
   p->subject = Join(w, 0, end - 1);

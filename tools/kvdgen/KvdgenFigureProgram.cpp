@@ -787,6 +787,14 @@ Stance StanceOf(const std::string& m, float t, int32_t frame) {
     s.grey = 0.75f * t;
     s.flush = 0.3f * (1 - t);
     s.eyesShut = true;
+  } else if (m.rfind("tempt", 0) == 0) {
+    // Greed's temptation: the sceptre held out toward the hero, offering, breathing; its start
+    // raises it, its end lowers it.
+    const float reach = m == "tempt_start" ? t : m == "tempt_end" ? 1 - t : 1;
+    s.swing = 0.55f * reach;
+    s.lean = 3 * reach;
+    s.crouch = breath * 0.8f;
+    s.bob = breath;
   } else if (m == "victory" || m == "cheer") {
     s.cheer = true;
     s.bob = m == "cheer" ? float(frame % 2) * 1.5f : breath * 1.0f;

@@ -131,23 +131,30 @@ TEST(KvdgenFigures, TwoCharactersIdleFramesAndFacesDifferInAFifthOfTheirPixelsAt
   }
 }
 
-TEST(KvdgenFigures, NoFrameOfAFiguresAnimationIsTheSamePictureAsAFrameOfAnother) {
+// One animation's frames all found among another's: a copy of it, not a pose of its own (a
+// lead-in may end on the frame its loop starts from, as Greed's temptation does).
+bool CopiesItsFramesFrom(const Painted& a, const Painted& b) {
+  for (int32_t fa = 0; fa < a.slot.frames; ++fa) {
+    bool found = false;
+    for (int32_t fb = 0; fb < b.slot.frames && !found; ++fb) found = Differing(a.strip, fa, b.strip, fb, a.slot.width, a.slot.height) <= 0.02;
+    if (!found) return false;
+  }
+  return true;
+}
+
+TEST(KvdgenFigures, NoAnimationOfAFigureIsTheSamePicturesAsAnother) {
   std::map<std::string, std::vector<const Painted*>> byWho;
   for (const Painted& p : All()) {
     if (p.picture.family == Family::Figure) byWho[p.picture.subject].push_back(&p);
   }
   for (const auto& [who, strips] : byWho) {
     for (size_t i = 0; i < strips.size(); ++i) {
-      for (size_t j = i + 1; j < strips.size(); ++j) {
+      for (size_t j = 0; j < strips.size(); ++j) {
         const Painted& a = *strips[i];
         const Painted& b = *strips[j];
-        if (a.picture.motion == b.picture.motion || a.slot.width != b.slot.width || a.slot.height != b.slot.height) continue;
-        for (int32_t fa = 0; fa < a.slot.frames; ++fa) {
-          for (int32_t fb = 0; fb < b.slot.frames; ++fb) {
-            EXPECT_GT(Differing(a.strip, fa, b.strip, fb, a.slot.width, a.slot.height), 0.02)
-                << who << ": " << a.picture.motion << " frame " << fa << " and " << b.picture.motion << " frame " << fb;
-          }
-        }
+        if (i == j || a.picture.motion == b.picture.motion || a.slot.width != b.slot.width || a.slot.height != b.slot.height) continue;
+        EXPECT_FALSE(CopiesItsFramesFrom(a, b)) << who << ": every frame of " << a.picture.motion << " (sprite " << a.slot.index
+                                                << ") is a frame of " << b.picture.motion << " (sprite " << b.slot.index << ")";
       }
     }
   }
