@@ -60,3 +60,27 @@ TEST(EnglishWording, EveryConversationLineIsWrittenOnce) {
 
 }  // namespace
 }  // namespace game_test
+
+namespace game_test {
+namespace {
+
+// The rarity line of an item's panel names what the item is: equipment (a shield, a cloak) reads
+// as gear, a gem as a gem.
+TEST(EnglishWording, TheRarityLineNamesTheItemsKind) {
+  const std::map<int32_t, std::string> texts = EnglishTexts();
+  const struct {
+    int32_t id;
+    const char* kind;  // the items the line heads
+    const char* says;
+    const char* never;
+  } lines[] = {{3204, "equipment", "gear", "gem"}, {3205, "gems", "gem", "weapon"}};
+  for (const auto& line : lines) {
+    ASSERT_TRUE(texts.count(line.id)) << line.id;
+    const std::string& text = texts.at(line.id);
+    EXPECT_NE(text.find(line.says), std::string::npos) << "the rarity line of " << line.kind << ": \"" << text << "\"";
+    EXPECT_EQ(text.find(line.never), std::string::npos) << "the rarity line of " << line.kind << ": \"" << text << "\"";
+  }
+}
+
+}  // namespace
+}  // namespace game_test
