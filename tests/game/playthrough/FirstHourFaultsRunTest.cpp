@@ -200,6 +200,7 @@ TEST_P(FirstHourFaultsByTheCursor, TheInnVisitedBeforeTheTalkLetsTheCursorOntoTh
   ASSERT_TRUE(ReadUntil("the talk's end", [&] { return !Talking(); }));
   EXPECT_EQ(run->Global("g_quest_progression").Real(), 1);
   player->Screen("the inn after the talk", shows::TownWindow(*run, kHouseRest, "the inn's window"));
+  player->Wait(40);  // the keeper and the bubble settle after the talk
   ASSERT_TRUE(PressCaption("Close"));
   player->Wait(60);
   EXPECT_FALSE(Talking()) << "the talk heard at the button is not played again";
