@@ -2,7 +2,7 @@
 // the nests under the die, nearest first, are searched for one of its side, other than the one it
 // came from, that takes its colour. Placed there, the placement's rules run (the tray's count and
 // tutorial steps, the colour rules, the raise rule, the enemy's answering pick); placed nowhere,
-// it goes home. Either way the drop targets go.
+// it goes home, and a row that refused it says why. Either way the drop targets go.
 #include <utility>
 
 #include "game/battle/BattleState.h"
@@ -71,6 +71,8 @@ KV_DECLARE_SCRIPT(sound_play);
 KV_DECLARE_SCRIPT(set_icon_shine);
 KV_DECLARE_SCRIPT(buff_stamina);
 KV_DECLARE_SCRIPT(get_stat_value);
+KV_DECLARE_SCRIPT(show_tooltip);
+KV_DECLARE_SCRIPT(gtxt);
 
 using ksl::Value;
 using namespace battle;
@@ -86,6 +88,7 @@ constexpr int32_t kFrightIcon = 35;
 constexpr int32_t kShieldIcon = 15;
 constexpr int32_t kEmberIcon = 13;
 constexpr int32_t kTraySize = 6;
+constexpr int32_t kTextOnlyItsColour = 955, kTextOwnRows = 956;
 // The dialog the fifth die from the tray opens, by tutorial step.
 constexpr std::pair<int32_t, int32_t> kFifthDieDialogs[] = {{4, 69}, {5, 70}, {6, 71}, {8, 74}};
 
@@ -254,7 +257,7 @@ void battle::ReleaseDie(ksl::Context& ksl) {
   const Value oldNest = d[v_nest].Get();
   const Value nests = ksl.Call(f_ds_list_create);
   const int32_t count = ksl.Call(f_instance_place_list, d[v_x].Get(), d[v_y].Get(), kObjNest, nests, true).Int();
-  bool placed = false;
+  bool placed = false, otherSide = false, wrongColour = false;
   for (int32_t i = 0; i < count && !placed; ++i) {
     const Value nest = ksl.Call(f_ds_list_find_value, nests, i);
     Value nestType, nestSide;
@@ -262,12 +265,23 @@ void battle::ReleaseDie(ksl::Context& ksl) {
       nestType = ksl.self[v_type].Get();
       nestSide = ksl.self[v_alignment].Get();
     });
-    if (nestType == d[v_nest].Get() || nestSide != d[v_alignment].Get()) continue;
-    if (!ksl.Call(ksl_Script_die_in_nest, nestType).Truth()) continue;
+    if (nestSide != d[v_alignment].Get()) {
+      otherSide = true;
+      continue;
+    }
+    if (nestType == d[v_nest].Get()) continue;
+    if (!ksl.Call(ksl_Script_die_in_nest, nestType).Truth()) {
+      wrongColour = true;
+      continue;
+    }
     placed = true;
     Place(ksl, nestType, oldNest);
   }
-  if (!placed) ReturnHome(ksl);
+  if (!placed) {
+    ReturnHome(ksl);
+    // A die let go over a row that refuses it says why (let go elsewhere, it is only put back).
+    if (wrongColour || otherSide) ksl.Call(ksl_Script_show_tooltip, ksl.Call(ksl_Script_gtxt, wrongColour ? kTextOnlyItsColour : kTextOwnRows));
+  }
   DismissTargets(ksl);
   ksl.Call(f_ds_list_destroy, nests);
   ksl.Call(ksl_Script_sound_play, kSoundMove);

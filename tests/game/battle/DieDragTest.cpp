@@ -69,14 +69,15 @@ TEST_F(DieDrag, ADieLetGoOverTheRowsGoesToTheNearestNestThatTakesIt) {
     const char* what;
     int32_t colour, value, x, dy, nest;  // dy: below the top of row 1; nest -1: back to the tray
     double counts;
+    int32_t said;  // the text the refusal says; -1 none
   } kCases[] = {
-      {"onto the row under it", 1, 3, kHeroRowX, 0, kDef, 3},
-      {"the nearer of two rows", 4, 5, kHeroRowX, 9, kDef, 5},
-      {"the farther row nearer", 4, 5, kHeroRowX, 15, kAcc, 5},
-      {"a nearer row of the wrong colour is passed over", 2, 1, kHeroRowX, 9, kAcc, 1},
-      {"a 1 of the wrong colour over one row only", 0, 1, kHeroRowX, 0, -1, 0},
-      {"the enemy's rows refuse the hero's die", 1, 3, kEnemyRowX, 0, -1, 0},
-      {"off the rows", 1, 3, kHeroRowX, 200, -1, 0},
+      {"onto the row under it", 1, 3, kHeroRowX, 0, kDef, 3, -1},
+      {"the nearer of two rows", 4, 5, kHeroRowX, 9, kDef, 5, -1},
+      {"the farther row nearer", 4, 5, kHeroRowX, 15, kAcc, 5, -1},
+      {"a nearer row of the wrong colour is passed over", 2, 1, kHeroRowX, 9, kAcc, 1, -1},
+      {"a 1 of the wrong colour over one row only", 0, 1, kHeroRowX, 0, -1, 0, 955},
+      {"the enemy's rows refuse the hero's die", 1, 3, kEnemyRowX, 0, -1, 0, 956},
+      {"off the rows: only put back", 1, 3, kHeroRowX, 200, -1, 0, -1},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -85,8 +86,12 @@ TEST_F(DieDrag, ADieLetGoOverTheRowsGoesToTheNearestNestThatTakesIt) {
     run->SetGlobal("g_stat_value", Table(5, 2));
     const size_t picks = CallsOf("AI_pick_die").size();
     const Value die = TrayDie(kHero, c.colour, c.value);
+    const size_t said = CallsOf("show_tooltip").size();
     Drag(die, c.x, RowY(kDef) + c.dy);
     ASSERT_TRUE(Exists(die));
+    const auto tooltips = CallsOf("show_tooltip");
+    ASSERT_EQ(tooltips.size(), said + (c.said < 0 ? 0 : 1)) << "a refusal says why; a die put back off the rows says nothing";
+    if (c.said >= 0) EXPECT_EQ(tooltips.back().args.at(0), game_test::CallScript(game_test::ScriptNamed("gtxt"), {c.said}));
     EXPECT_FALSE(Field(die, "dragged").Truth());
     EXPECT_EQ(F(die, "nest"), c.nest);
     if (c.nest >= 0) {
