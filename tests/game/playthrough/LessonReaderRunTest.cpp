@@ -117,7 +117,7 @@ class LessonReader : public TutorialRoad {
 
   // Does what the hint box's words ask; false when the words name no action the player knows.
   bool Follow(const std::string& words) {
-    static const std::regex kAttack(R"(Click (?:\w+, )?your (first|second|third) attack\.)");
+    static const std::regex kAttack(R"((?:Click|Choose) (?:\w+, )?your (first|second|third) attack\.)");
     static const std::regex kDrag(R"(Drag the (red|blue|green|yellow) (\d) (?:from (ATK|DEF|ACC|SPD) )?to (ATK|DEF|ACC|SPD)\.)");
     static const std::regex kOthers(R"(Drag the other dice to their colours\.)");
     std::smatch m;
