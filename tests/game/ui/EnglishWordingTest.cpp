@@ -2,6 +2,7 @@
 // over many, and the conversations tell their story without a line of one reappearing in another.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <map>
 #include <set>
 #include <string>
@@ -79,6 +80,33 @@ TEST(EnglishWording, TheRarityLineNamesTheItemsKind) {
     const std::string& text = texts.at(line.id);
     EXPECT_NE(text.find(line.says), std::string::npos) << "the rarity line of " << line.kind << ": \"" << text << "\"";
     EXPECT_EQ(text.find(line.never), std::string::npos) << "the rarity line of " << line.kind << ": \"" << text << "\"";
+  }
+}
+
+}  // namespace
+}  // namespace game_test
+
+namespace game_test {
+namespace {
+
+// A hint box's headline names what its line speaks of (the enemy aiming at a trap is a trap's
+// hint, not a chest's).
+TEST(EnglishWording, AHintsHeadlineNamesWhatItsLineSpeaksOf) {
+  const std::map<int32_t, std::string> texts = EnglishTexts();
+  const auto lower = [](std::string s) {
+    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+  };
+  const struct {
+    int32_t headline, line;
+  } hints[] = {{3516, 5034}, {3517, 5035}};
+  for (const auto& hint : hints) {
+    ASSERT_TRUE(texts.count(hint.headline) && texts.count(hint.line));
+    std::string word = lower(texts.at(hint.headline));
+    word = word.substr(0, word.find(' '));
+    if (word.size() > 3 && word.back() == 's') word.pop_back();
+    EXPECT_NE(lower(texts.at(hint.line)).find(word), std::string::npos)
+        << "headline \"" << texts.at(hint.headline) << "\" over \"" << texts.at(hint.line) << "\"";
   }
 }
 
