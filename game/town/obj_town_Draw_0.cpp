@@ -39,6 +39,8 @@ KV_VARIABLE(building_bg_height);
 KV_VARIABLE(shown);
 KV_VARIABLE(tiny_shown);
 KV_VARIABLE(camera);
+KV_VARIABLE(type);
+KV_VARIABLE(visible);
 KV_FUNCTION(surface_exists);
 KV_FUNCTION(surface_create);
 KV_FUNCTION(surface_set_target);
@@ -80,7 +82,9 @@ constexpr int32_t kSprStampRight = 566;
 constexpr int32_t kSprBankPicture = 250;
 constexpr int32_t kBlendNormal = 0;
 constexpr int32_t kBlendSubtract = 3;
-constexpr int32_t kBackdrop = 0x2A1E1E;  // the windows' backdrop: a dark slate (0xBBGGRR)
+constexpr int32_t kBackdrop = 0x2A1E1E;
+constexpr int32_t kBtnChooseHero = 144, kBtnChooseClass = 154, kTextChooseYourHero = 5570, kFontDialog = 3, kAlignCentre = 1;
+constexpr double kHeroChoiceMiddle = 300, kHeroChoiceTop = 36;  // over the row of portraits  // the windows' backdrop: a dark slate (0xBBGGRR)
 
 struct Placement {
   double x0, xr, y, part;
@@ -173,6 +177,22 @@ void DrawKeeper(ksl::Context& ksl, int32_t window, double bump) {
   s[v_shopkeep_x_offset] = offset / s[v_shopkeep_x_lerp_rate].Get();
 }
 
+// While the board offers the heroes (their Choose buttons shown), a line above their portraits
+// says what it asks.
+void HeroChoiceHeading(ksl::Context& ksl, double bump) {
+  bool offered = false;
+  ksl.With(kObjBtn, [&] {
+    const Value type = ksl.self[v_type].Get();
+    offered = offered || ((type == Value(kBtnChooseHero) || type == Value(kBtnChooseClass)) && ksl.self[v_visible].Get().Truth());
+  });
+  if (!offered) return;
+  ksl.Call(ksl_Script_font_set, kFontDialog);
+  ksl::DrawSetHAlign(kAlignCentre);
+  ksl.Call(f_draw_set_colour, kWhite);
+  ksl.Call(f_draw_text, kHeroChoiceMiddle, kHeroChoiceTop - bump, ksl.Call(ksl_Script_gtxt, kTextChooseYourHero));
+  ksl::DrawSetHAlign(0);
+}
+
 void DrawTownPart(ksl::Context& ksl, int32_t window, bool board, double bump) {
   auto& s = ksl.self;
   if (s[v_quest_a].Get() < Value(1)) s[v_quest_a] += s[v_quest_rate].Get();
@@ -187,6 +207,7 @@ void DrawTownPart(ksl::Context& ksl, int32_t window, bool board, double bump) {
   if (board) ksl.Call(f_draw_set_alpha, s[v_quest_a].Get());
   ksl::DrawSprite(ksl, kSprBoardCorner, 0, 17, 17 - bump);
   if (board) DrawPortrait(ksl, bump);
+  if (board) HeroChoiceHeading(ksl, bump);
   ksl.Call(ksl_Script_draw_nameplate, 44, 19 - bump, WindowName(ksl, window, board), 1);
   ksl.Call(f_draw_set_alpha, 1);
   if (!board) DrawKeeper(ksl, window, bump);

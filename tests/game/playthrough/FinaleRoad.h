@@ -127,6 +127,7 @@ class FinaleRoad : public CampaignRoad {
     player->Wait(40);  // the window opens
     const Picture choice = player->Keep("hero_choice");
     EXPECT_TRUE(player->Sees("CHAPTER 6")) << "the last chapter's heading";
+    EXPECT_TRUE(player->Sees("Choose your hero")) << "the line that says what the board asks";
     EXPECT_GT(choice.Colours(0, 0, 479, 269), 8u);
     std::vector<SeenButton> offered;
     for (const SeenButton& b : player->Buttons()) {
