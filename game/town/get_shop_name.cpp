@@ -1,12 +1,16 @@
-// get_shop_name(row): the short name under which a row of the trade container is listed: its
-// first word (with the space after it), a name of its own for the items the table lists, or the
-// whole name in Japanese, for a one-word name and for the orb, the rest items and the relics.
+// get_shop_name(row): the name under which a row of the trade container is listed: a name of its
+// own for the items the table lists; else the whole name where it fits the row before the price,
+// or its first word (with the space after it) where it does not; the whole name in Japanese, for
+// a one-word name and for the orb, the rest items and the relics.
 #include "game/town/TownScreen.h"
 
 KV_GLOBAL(g_language);
 KV_GLOBAL(g_e_inv);
 KV_FUNCTION(string_pos);
 KV_FUNCTION(string_copy);
+KV_FUNCTION(string_width);
+KV_FUNCTION(draw_get_font);
+KV_DECLARE_SCRIPT(font_set);
 
 KV_DECLARE_SCRIPT(gtxt);
 
@@ -26,6 +30,18 @@ constexpr ShortName kShortNames[] = {
     {144, 144, 874},
 };
 constexpr int32_t kJapanese = 1;
+// The row's room for the name: from the name (slot x + 28) to the price's coin (slot x + 103 in
+// the shop, + 124 in the other windows), less a gap; the list's font.
+constexpr double kNameRoomShop = 103 - 28 - 3, kNameRoomOther = 124 - 28 - 3;
+constexpr int32_t kShopWindow = 3, kListFont = 5;
+
+bool Fits(ksl::Context& ksl, const Value& name) {
+  const Value font = ksl.Call(f_draw_get_font);
+  ksl.Call(ksl_Script_font_set, kListFont, true);
+  const double width = ksl.Call(f_string_width, name).Real();
+  if (font.IsNumber() && font.Real() >= 0) ksl.Call(ksl_Script_font_set, font, true);
+  return width <= (OpenWindow(ksl) == kShopWindow ? kNameRoomShop : kNameRoomOther);
+}
 
 bool ListedWhole(int32_t id) { return id == 72 || id == 75 || id == 89 || (id >= 111 && id <= 114); }
 
@@ -40,5 +56,5 @@ KV_SCRIPT(get_shop_name) {
   for (const ShortName& s : kShortNames) {
     if (id >= s.first && id <= s.last) return ksl.Call(ksl_Script_gtxt, s.text);
   }
-  return ksl.Call(f_string_copy, name, 1, pos);
+  return Fits(ksl, name) ? name : ksl.Call(f_string_copy, name, 1, pos);
 }

@@ -16,7 +16,7 @@ constexpr int32_t kObjMenuSlider = 87, kObjStartTalk = 107, kPlainObject = 14;
 
 class TownScripts : public TownRun {};
 
-TEST_F(TownScripts, TheListNamesAnItemByItsFirstWordOrAShortNameOfItsOwn) {
+TEST_F(TownScripts, TheListNamesAnItemWholeWhereItFitsElseByItsFirstWordOrAShortNameOfItsOwn) {
   const struct {
     int32_t item;
     double language;
@@ -34,9 +34,11 @@ TEST_F(TownScripts, TheListNamesAnItemByItsFirstWordOrAShortNameOfItsOwn) {
     const std::string expected = c.text != 0 ? Call("gtxt", {c.text}).Text() : whole;
     EXPECT_EQ(Call("get_shop_name", {0}).Text(), expected) << c.item;
   }
-  // An unlisted item is listed by its first word and the space after it, a one-word name whole.
+  // An unlisted item is listed whole where its name fits the row before the price, else by its
+  // first word and the space after it; a one-word name whole.
   run->SetGlobal("g_language", 0);
-  for (const auto& [name, listed] : {std::pair{"Very Old Boots", "Very "}, std::pair{"Boots", "Boots"}}) {
+  for (const auto& [name, listed] : {std::pair{"Copper Ring", "Copper Ring"}, std::pair{"Boots", "Boots"},
+                                     std::pair{"Very Old Boots of the Long Road Home", "Very "}}) {
     Call("inv_init", {kTradeContainer});
     Call("inv_push", {kTradeContainer, 1});
     game_test::CallBuiltin("array_set", {At(Global("g_e_inv"), 0), 1, name});
