@@ -44,6 +44,7 @@ KV_VARIABLE(fright_triggered);
 KV_VARIABLE(shield_of_courage_effect_triggered);
 KV_VARIABLE(alarm);
 KV_VARIABLE(index);
+KV_VARIABLE(pos);
 KV_VARIABLE(decay_time);
 KV_VARIABLE(target);
 KV_VARIABLE(target_despawn);
@@ -89,6 +90,7 @@ constexpr int32_t kShieldIcon = 15;
 constexpr int32_t kEmberIcon = 13;
 constexpr int32_t kTraySize = 6;
 constexpr int32_t kTextOnlyItsColour = 955, kTextOwnRows = 956;
+constexpr int32_t kStatButton = 117;  // the hero's value of a stat, beside its row
 // The dialog the fifth die from the tray opens, by tutorial step.
 constexpr std::pair<int32_t, int32_t> kFifthDieDialogs[] = {{4, 69}, {5, 70}, {6, 71}, {8, 74}};
 
@@ -237,6 +239,22 @@ void DismissTargets(ksl::Context& ksl) {
   });
 }
 
+// The nest stat whose stat button (the hero's value beside its row) lies under the die; -1 when
+// none.
+Value StatRowUnder(ksl::Context& ksl) {
+  const Value buttons = ksl.Call(f_ds_list_create);
+  const int32_t n = ksl.Call(f_instance_place_list, ksl.self[v_x].Get(), ksl.self[v_y].Get(), kObjBtn, buttons, true).Int();
+  Value row = -1;
+  for (int32_t i = 0; i < n && Is(row, -1); ++i) {
+    ksl.With(ksl.Call(f_ds_list_find_value, buttons, i), [&] {
+      const Value pos = ksl.self[v_pos].Get();
+      if (Is(ksl.self[v_type].Get(), kStatButton) && pos >= Value(0) && pos < Value(kNestStats)) row = pos;
+    });
+  }
+  ksl.Call(f_ds_list_destroy, buttons);
+  return row;
+}
+
 }  // namespace
 
 void battle::ReleaseDie(ksl::Context& ksl) {
@@ -276,6 +294,19 @@ void battle::ReleaseDie(ksl::Context& ksl) {
     }
     placed = true;
     Place(ksl, nestType, oldNest);
+  }
+  // Over no nest but on the hero's value of a stat (its stat button, beside the row, whose hover
+  // opens the stat's tooltip): that stat's row.
+  if (!placed && count == 0 && Is(d[v_alignment].Get(), kHero)) {
+    const Value row = StatRowUnder(ksl);
+    if (!Is(row, -1) && row != d[v_nest].Get()) {
+      if (ksl.Call(ksl_Script_die_in_nest, row).Truth()) {
+        placed = true;
+        Place(ksl, row, oldNest);
+      } else {
+        wrongColour = true;
+      }
+    }
   }
   if (!placed) {
     ReturnHome(ksl);

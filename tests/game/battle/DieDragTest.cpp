@@ -11,7 +11,7 @@ namespace {
 using namespace battle;
 
 constexpr int32_t kTrayX = 100, kTrayY = 150;
-constexpr int32_t kHeroRowX = 100, kEnemyRowX = 380;
+constexpr int32_t kHeroRowX = 100, kEnemyRowX = 380, kStatValueX = 214;  // the hero's value of a stat, where its tooltip opens
 
 class DieDrag : public DiceRun {
  protected:
@@ -77,6 +77,8 @@ TEST_F(DieDrag, ADieLetGoOverTheRowsGoesToTheNearestNestThatTakesIt) {
       {"a nearer row of the wrong colour is passed over", 2, 1, kHeroRowX, 9, kAcc, 1, -1},
       {"a 1 of the wrong colour over one row only", 0, 1, kHeroRowX, 0, -1, 0, 955},
       {"the enemy's rows refuse the hero's die", 1, 3, kEnemyRowX, 0, -1, 0, 956},
+      {"onto the stat's value beside its row: that row", 1, 3, kStatValueX, -6, kDef, 3, -1},
+      {"a 1 onto another stat's value", 0, 1, kStatValueX, -6, -1, 0, 955},
       {"off the rows: only put back", 1, 3, kHeroRowX, 200, -1, 0, -1},
   };
   for (const auto& c : kCases) {
