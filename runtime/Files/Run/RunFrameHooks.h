@@ -62,5 +62,8 @@ struct RunFrameHooks {
   void (*debuggerResetStopState)() = nullptr;
   bool (*debuggerWaiting)() = nullptr;
   void (*profilerSetup)() = nullptr;
+  // A script error of the game's end (its room end events), called inside the handler; the end's
+  // clean-up goes on when it returns. The program's own reports it and ends the process.
+  void (*handleEndGameError)() = nullptr;
 };
 extern RunFrameHooks g_RunFrameHooks;

@@ -229,7 +229,12 @@ void Run_Start() {
 
 void Run_EndGame() {
   try {
-    Run_EndRoom(true);
+    try {
+      Run_EndRoom(true);
+    } catch (const KVKSLException&) {
+      if (!g_RunFrameHooks.handleEndGameError) throw;
+      g_RunFrameHooks.handleEndGameError();
+    }
     DeleteRunningRooms();
     if (!Ask(g_RunFrameHooks.extensionsRunFinal, true)) return;
     Window_SetCursor(0);

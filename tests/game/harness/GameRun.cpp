@@ -34,6 +34,7 @@
 #include "runtime/Files/Room/Room_Main.h"
 #include "runtime/Files/Runner/DataFile.h"
 #include "runtime/Files/Run/FrameTick.h"
+#include "runtime/Files/Run/RunFrameHooks.h"
 #include "runtime/Files/Run/Run_Main.h"
 #include "runtime/Files/Script/ScriptError.h"
 #include "runtime/Files/Shell/ShellServices.h"
@@ -124,6 +125,7 @@ struct GameRun::Capture : CallLogSink, DrawRecordSink {
   ProgramEntrySteps entrySteps = g_ProgramEntrySteps;
   void (*tickHandler)() = g_FrameTickHooks.handleUncaughtException;
   void (*startupHandler)() = g_RunnerSteps.handleUncaughtException;
+  void (*endGameHandler)() = g_RunFrameHooks.handleEndGameError;
 
   Capture() {
     g_ReleaseConsole = &release;
@@ -136,6 +138,7 @@ struct GameRun::Capture : CallLogSink, DrawRecordSink {
     g_ProgramEntrySteps.tidyWorkingDirectory = nullptr;  // the test's folder stays as it is
     g_FrameTickHooks.handleUncaughtException = [] { g_Active->HandleEscapedError(); };
     g_RunnerSteps.handleUncaughtException = [] { g_Active->HandleEscapedError(); };
+    g_RunFrameHooks.handleEndGameError = [] { g_Active->HandleEscapedError(); };
   }
   ~Capture() override {
     g_ReleaseConsole = releaseConsole;
@@ -146,6 +149,7 @@ struct GameRun::Capture : CallLogSink, DrawRecordSink {
     g_ProgramEntrySteps = entrySteps;
     g_FrameTickHooks.handleUncaughtException = tickHandler;
     g_RunnerSteps.handleUncaughtException = startupHandler;
+    g_RunFrameHooks.handleEndGameError = endGameHandler;
   }
 
   void Called(const char* name, int32_t argc, const RValue* const* args) override {
@@ -235,7 +239,9 @@ GameRun::GameRun(const RunOptions& options) {
   std::vector<const char*> argv{"kvrun", "-game", data.c_str()};
   for (const std::string& a : options.arguments) argv.push_back(a.c_str());
   Runner_EnterProgram(int(argv.size()), argv.data());
+  startingUp_ = true;
   started_ = Runner_BeginCycle();
+  startingUp_ = false;
   title_ = options.title;
   RemoveTitle();
   g_WindowFocus = true;
@@ -338,8 +344,8 @@ void GameRun::Shutdown() {
 
 int32_t GameRun::ExitCode() const { return g_ExitCode; }
 
-// A script error escaped a frame or start-up: the run stops, as the game would, and the report
-// is kept for the test instead of ending the process.
+// A script error escaped a frame, start-up or the game's end: the run stops, as the game would,
+// and the report is kept for the test instead of ending the process.
 void GameRun::HandleEscapedError() {
   try {
     throw;
@@ -350,6 +356,8 @@ void GameRun::HandleEscapedError() {
         report = RValue_AsStringOrEmpty(message);
       }
     }
+    // No test can act on a run that never started: the error is the test's failure.
+    if (startingUp_) ADD_FAILURE() << "a script error at start-up: " << report;
     capture_->scriptErrors.push_back(report);
     g_Running = 0;
   }

@@ -232,6 +232,7 @@ class GameRun {
   int32_t frames_ = 0;
   int32_t drawFramesKept_ = 0;
   bool started_ = false;
+  bool startingUp_ = false;  // within the start-up (Runner_BeginCycle)
   bool shutDown_ = false;
   bool fixedClock_ = false;
   bool title_ = false;

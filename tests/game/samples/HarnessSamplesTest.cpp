@@ -270,6 +270,35 @@ TEST_F(SampleGameTest, AScriptErrorEndsTheRunAndIsKept) {
   EXPECT_NE(run.ScriptErrors()[0].find("sample failure"), std::string::npos) << run.ScriptErrors()[0];
 }
 
+// A script error in the start-up (the game's boot in the title's first step) fails the test
+// that started the run, as the error of a frame does; the program goes on, and the next run
+// starts as if none had come before.
+TEST(GameRunStartUp, AScriptErrorAtStartUpFailsItsOwnTestAndTheNextRunStarts) {
+  if (!DefaultDataFileExists()) GTEST_SKIP() << DefaultDataFile() << " is not built";
+  const auto failing = [](KVObjectBase*, KVObjectBase*, RValue* result, int32_t, RValue**) -> RValue* {
+    Error_Report("start-up failure");
+    return result;
+  };
+  ASSERT_TRUE(CompiledGame_OverrideScript("ksl_Script_game_init", failing));
+  std::vector<std::string> errors;
+  EXPECT_NONFATAL_FAILURE(
+      {
+        GameRun broken;
+        EXPECT_FALSE(broken.Running());
+        errors = broken.ScriptErrors();
+      },
+      "start-up failure");
+  CompiledGame_OverrideScript("ksl_Script_game_init", nullptr);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("start-up failure"), std::string::npos) << errors[0];
+
+  GameRun next;
+  ASSERT_TRUE(next.Running()) << next.ConsoleText();
+  next.Frames(2);
+  EXPECT_TRUE(next.Running());
+  EXPECT_TRUE(next.ScriptErrors().empty());
+}
+
 // The drawn-family check names each slot drawn from a family that shows nothing, or not listed
 // at all, once however often it is drawn, and passes the slots whose family shows what they are
 // (sprite 1 is a button, sprite 4 is marked as drawn by no code in the default data's list).

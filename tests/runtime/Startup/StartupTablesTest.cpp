@@ -144,7 +144,7 @@ std::vector<Entry> RunFrameEntries(const RunFrameHooks& h) {
       KV_ENTRY(h, extensionsInitialize), KV_ENTRY(h, extensionsRunFinal),
       KV_ENTRY(h, stopAllSounds), KV_ENTRY(h, resetDrawState), KV_ENTRY(h, postGamepadsDiscovered),
       KV_ENTRY(h, debuggerMessage), KV_ENTRY(h, debuggerResetStopState),
-      KV_ENTRY(h, debuggerWaiting), KV_ENTRY(h, profilerSetup)};
+      KV_ENTRY(h, debuggerWaiting), KV_ENTRY(h, profilerSetup), KV_ENTRY(h, handleEndGameError)};
   KV_CHECKED_ENTRIES(RunFrameHooks, e);
 }
 
