@@ -113,7 +113,7 @@ TEST_F(PauseRoad, QuitGameAsksTheFightsQuestion) {
   EXPECT_GT(WhitePixels(question, 150, 80, 350, 98), 100u) << "the question's words on the panel";
   EXPECT_GT(WhitePixels(question, 208, 138, 266, 156), 20u) << "the Yes and No captions";
   ASSERT_TRUE(player->Click("No"));
-  if (!TurnsTo(kPagePause)) GTEST_SKIP() << "the road stops here: the question's No button (type 143) does not act yet";
+  ASSERT_TRUE(TurnsTo(kPagePause)) << "the question's No turns back to the pause page";
   ASSERT_TRUE(player->Click(kResume));
   player->Wait(kClosing);
   EXPECT_FALSE(MenuOpen());
@@ -141,9 +141,7 @@ TEST_F(PauseRoad, TheOptionsPagesDragTheMusicKnobAndBackWritesTheOptionsFile) {
   IntoTheFirstFight();
   ASSERT_TRUE(OpenThePauseMenu());
   ASSERT_TRUE(player->Click(kOptions));
-  if (!TurnsTo(kPageOptionsFirst)) {
-    GTEST_SKIP() << "the road stops here: the pause menu's Options button (type 166) does not act yet";
-  }
+  ASSERT_TRUE(TurnsTo(kPageOptionsFirst)) << "the pause menu's Options turns to the first options page";
   player->Screen("options page 211", shows::PausePage(*run, shows::kPauseGameOptions, "the game's options"));
   EXPECT_TRUE(NamesTheCurrentPage(*player, "GAME")) << "the difficulty's and the pad's page";
   ASSERT_TRUE(player->Click(" > "));
@@ -207,7 +205,7 @@ TEST_F(PauseRoad, TheMainMenusOptionsOpenTheOptionsPagesOverTheMenu) {
   player->Wait(30);
   ASSERT_TRUE(player->Click(kBack));
   player->Wait(kClosing + 4);
-  if (MenuOpen()) GTEST_SKIP() << "the road stops here: the options' back button (type 167) does not act yet";
+  ASSERT_FALSE(MenuOpen()) << "the options' Back closes the menu";
   player->Screen("main menu", ShowsText(kStory));
   ASSERT_TRUE(player->Until("the first page again", [&] { return player->Sees(kStory); }, 60));
 }
