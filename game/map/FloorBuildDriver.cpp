@@ -158,6 +158,8 @@ bool PlaceContents(ksl::Context& ksl) {
   if (!DressFloor(ksl)) return false;
   if (g[v_g_quick_save].Get().Truth()) RestoreSavedFloor(ksl);
   ksl.With(kObjBridge, [&] { ksl.Call(f_event_user, kBridgeTiles); });
+  // The contents end by turning the torch's display on for a hero who carries one, so the
+  // enemies' goods show on the floor as soon as it is built, not only after a later room start.
   if (ksl.Call(ksl_Script_inv_count, kTorch) != Value(0)) ksl.Call(ksl_Script_toggle_torch, true);
   ksl.Call(f_ds_list_destroy, g[v_g_generation_stack].Get());
   ksl.Call(f_ds_list_destroy, g[v_g_map_cells].Get());

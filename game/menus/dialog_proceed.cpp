@@ -20,6 +20,8 @@ using namespace menus;
 KV_SCRIPT(dialog_proceed) {
   ksl.With(kObjDialog, [&] {
     auto& s = ksl.self;
+    // Cleared, not set: the box's Step and the pointer box's end both read the flag as "the box
+    // is closing", and a box moving on to its next line is not.
     s[v_deleting] = false;
     s[v_time] = s[v_anim_speed].Get();
     s[v_inc] = 1;

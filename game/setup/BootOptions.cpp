@@ -100,7 +100,8 @@ ksl::Value SystemLanguage(ksl::Context& ksl) {
   return LanguageEnabled(ksl, language) ? language : ksl::Value(0);
 }
 
-// The stored language takes effect at start when the game offers it; otherwise the system's.
+// The stored language takes effect at start when the game offers it; otherwise the system's. The
+// player's choice is kept across starts rather than reset to the first language at every boot.
 void ReadLanguage(ksl::Context& ksl) {
   const ksl::Value fallback = SystemLanguage(ksl);
   const ksl::Value stored = Read(ksl, "language", fallback);
