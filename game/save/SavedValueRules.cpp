@@ -20,6 +20,7 @@ enum class Rule : uint8_t {
   kAny,           // anything (an array's elements the loader only passes on)
   kArray,         // an array of at least `least` elements, each fitting `element`
   kNumber,        // a finite number (a count, an amount, a seed)
+  kNumberOrNone,  // a finite number, or undefined (a door's end where it has no room)
   kFlag,          // a flag: a bool or a number, never a text the loader cannot take as one
   kText,          // a text
   kIndex,         // a whole number from low to high
@@ -45,7 +46,9 @@ constexpr SavedValueRule kFlagElement{"", Rule::kFlag};
 constexpr SavedValueRule kNumberElement{"", Rule::kNumber};
 constexpr SavedValueRule kBuffsElement{"", Rule::kArray, 0, 0, &kNumberElement, kBuffsOfAClass};
 constexpr SavedValueRule kShelfElement{"", Rule::kItemsIfArray};
-constexpr SavedValueRule kNumbersElement{"", Rule::kArray, 0, 0, &kNumberElement};
+// A door's or bridge's ends (and a bridge's open flag).
+constexpr SavedValueRule kEndElement{"", Rule::kNumberOrNone};
+constexpr SavedValueRule kEndsElement{"", Rule::kArray, 0, 0, &kEndElement};
 constexpr SavedValueRule kFlagsElement{"", Rule::kArray, 0, 0, &kFlagElement};
 // A saved room: x, y, visited, lit, type, its extras, cleared, open (a shorter entry is skipped).
 constexpr SavedValueRule kCellElement{"", Rule::kIndex, 0, kLastCell};
@@ -73,8 +76,8 @@ constexpr SavedValueRule kRules[] = {
     {"buyback_index", Rule::kArray, 0, 0, &kNumberElement, kClasses},
     {"inv_size", Rule::kArray, 0, 0, &kAnything},
     {"map_items", Rule::kArray, 0, 0, &kFlagsElement},
-    {"map_door_data", Rule::kArray, 0, 0, &kNumbersElement},
-    {"map_bridge_data", Rule::kArray, 0, 0, &kNumbersElement},
+    {"map_door_data", Rule::kArray, 0, 0, &kEndsElement},
+    {"map_bridge_data", Rule::kArray, 0, 0, &kEndsElement},
     {"map_room_data", Rule::kArray, 0, 0, &kRoomElement},
     {"filename", Rule::kText},
     {"in_town", Rule::kFlag},
@@ -182,6 +185,8 @@ Verdict Judge(ksl::Context& ksl, const SavedValueRule& r, const Value& v, double
       return JudgeArray(ksl, r, v, rows);
     case Rule::kNumber:
       return Is(Finite(v), Verdict::kWrongKind);
+    case Rule::kNumberOrNone:
+      return Is(v.IsUndefined() || Finite(v), Verdict::kWrongKind);
     case Rule::kFlag:
       return Is(NumberKind(v), Verdict::kWrongKind);
     case Rule::kText:
