@@ -177,15 +177,15 @@ void DrawKeeper(ksl::Context& ksl, int32_t window, double bump) {
   s[v_shopkeep_x_offset] = offset / s[v_shopkeep_x_lerp_rate].Get();
 }
 
-// While the board offers the heroes (their Choose buttons shown), a line above their portraits
-// says what it asks.
+// While the board offers heroes to choose from (more than one hero's button shown; a quest's
+// single picture box offers none), a line above their portraits says what it asks.
 void HeroChoiceHeading(ksl::Context& ksl, double bump) {
-  bool offered = false;
+  int32_t offered = 0;
   ksl.With(kObjBtn, [&] {
     const Value type = ksl.self[v_type].Get();
-    offered = offered || ((type == Value(kBtnChooseHero) || type == Value(kBtnChooseClass)) && ksl.self[v_visible].Get().Truth());
+    if ((type == Value(kBtnChooseHero) || type == Value(kBtnChooseClass)) && ksl.self[v_visible].Get().Truth()) ++offered;
   });
-  if (!offered) return;
+  if (offered < 2) return;
   ksl.Call(ksl_Script_font_set, kFontDialog);
   ksl::DrawSetHAlign(kAlignCentre);
   ksl.Call(f_draw_set_colour, kWhite);

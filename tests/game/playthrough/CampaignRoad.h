@@ -136,6 +136,7 @@ class CampaignRoad : public TutorialRoad {
     ASSERT_TRUE(player->Until("the quest board", [&] { return player->Sees("Embark"); }, 120));
     player->Wait(40);  // the board's window opens
     player->Keep("quest_board");
+    EXPECT_FALSE(player->Sees("Choose your hero")) << "the first quest's board offers no hero to choose";
     ASSERT_TRUE(player->Click("Embark"));
     player->Screen("the way down", shows::Room(*run, shows::kRoomMap, "the floor's room"));
     ASSERT_TRUE(player->UntilRoom(kRoomMap, 600));
