@@ -7,8 +7,7 @@
 namespace buttons {
 
 // Draws the skip button's panel at (x, y), popped by `offset` (the label's slide), the skip icon
-// left of it and, in the middle of the panel, the cap of the input action that skips: the panel
-// holds what to press, its caption comes only with the second press's label.
+// left of it and, on the panel's corner, the cap of the input action that skips.
 void DrawSkipPromptPanel(ksl::Context& ksl, double x, double y, const ksl::Value& offset, int32_t action);
 
 }  // namespace buttons

@@ -156,9 +156,8 @@ TEST_F(DialogueDrawing, ThePadsSkipPromptAndTheAutoIndicatorStandTopRight) {
   EXPECT_FLOAT_EQ(frame[0].x, 445);
   EXPECT_FLOAT_EQ(frame[0].y, 20) << "under the battle's name plate";
   const std::vector<std::string> icons = Logged({"draw_cont_icon"});
-  // The skip action's cap in the middle of the skip button's panel (445 to 474 by 20 to 42), which
-  // it names before the label comes.
-  EXPECT_EQ(std::count(icons.begin(), icons.end(), "draw_cont_icon(459,31,12,1.67772e+07,false,false,0)"), 1)
+  // The skip action's cap on the corner of the skip button's panel, a pixel in.
+  EXPECT_EQ(std::count(icons.begin(), icons.end(), "draw_cont_icon(446,21,12,1.67772e+07,false,false,1)"), 1)
       << testing::PrintToString(icons);
   EXPECT_EQ(std::count_if(icons.begin(), icons.end(),
                           [](const std::string& i) { return i.starts_with("draw_cont_icon(460,") && i.ends_with(",9)"); }),
