@@ -19,6 +19,7 @@ constexpr int32_t kButtonFont = 5;
 // A list row's hover frame keeps room for the row's icon, except in the window that shows no icon.
 constexpr int32_t kTypeRowHoverFrame = 131;
 constexpr int32_t kTownWindowWithoutIcon = 3;
+constexpr int32_t kTypeKeeper = 132;
 }  // namespace
 
 KV_SCRIPT(change_btn_text) {
@@ -29,6 +30,8 @@ KV_SCRIPT(change_btn_text) {
       ksl.global[v_g_town_window].Get() != ksl::Value(kTownWindowWithoutIcon)) {
     s[v_text] = s[v_text].Get() + ksl::Value("       ");
   }
+  // The keeper's button keeps room on its left for the upgrade badge it shows there.
+  if (s[v_type].Get() == ksl::Value(kTypeKeeper)) s[v_text] = ksl::Value("   ") + s[v_text].Get();
   s[v_width] = ksl.Call(f_string_width, s[v_text].Get());
   s[v_image_xscale] = (s[v_width].Get() + ksl::Value(2) * s[v_text_xoffset].Get()) / ksl::Value(16);
   s[v_image_yscale] = 1.2;

@@ -254,7 +254,8 @@ void PaintSymbol(Canvas& c, const Picture& p, FrameAt f) {
     default: {
       // A badge: up for a buff, down for a debuff, a faceted gem, a coin, or a star.
       const std::string& kind = p.subject;
-      const Colour ground = kind == "buff" ? Colour{60, 150, 70} : kind == "debuff" || kind == "new" ? Colour{170, 50, 50}
+      const Colour ground = kind == "upgrade" ? (f.index == 0 ? Colour{100, 100, 110} : Colour{210, 160, 40})
+                            : kind == "buff" ? Colour{60, 150, 70} : kind == "debuff" || kind == "new" ? Colour{170, 50, 50}
                             : kind == "gem" ? Hsl(float(p.value) * 45.0f, 0.7f, 0.55f)
                             : kind == "coins" || kind == "counter" ? Colour{230, 180, 40}
                             : (kind == "icon" || kind == "attack") && f.count > 1
@@ -263,8 +264,8 @@ void PaintSymbol(Canvas& c, const Picture& p, FrameAt f) {
       c.Disc(cx, cy, half, kInk);
       c.Disc(cx, cy, half - 1, ground);
       const Colour mark{250, 250, 250};
-      if (kind == "buff" || kind == "debuff") {
-        const float s = kind == "buff" ? -1.0f : 1.0f;
+      if (kind == "buff" || kind == "debuff" || kind == "upgrade") {
+        const float s = kind == "debuff" ? 1.0f : -1.0f;
         c.Line(cx, cy - s * half * 0.5f, cx, cy + s * half * 0.5f, 1.5f, mark);
         c.Line(cx, cy + s * half * 0.5f, cx - half * 0.4f, cy + s * half * 0.1f, 1.5f, mark);
         c.Line(cx, cy + s * half * 0.5f, cx + half * 0.4f, cy + s * half * 0.1f, 1.5f, mark);
