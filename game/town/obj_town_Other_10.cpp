@@ -31,8 +31,10 @@ KV_OBJECT_EVENT(obj_town, Other, 10) {
   }
   if (window == kRest) {
     // The town's rest building offers two rows at the list's 39-pixel pitch: its window holds
-    // both, the second's description inside the bottom edge (the map's offers one).
-    s[v_building_bg_height] = map ? 40 : 84;
+    // both, the second's description inside the bottom edge. The map's offers one, whose
+    // description takes two lines: its window is 8 px taller, so the close button that sits on
+    // its bottom edge stays under the second line.
+    s[v_building_bg_height] = map ? 48 : 84;
     s[v_building_bg_y] = map ? 100 : 80;
   }
   if (window == kElevator) {
