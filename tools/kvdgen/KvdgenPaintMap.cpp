@@ -267,8 +267,10 @@ void PaintStructure(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt
 // story's motions: "cheer" (arms up, hopping: a quest done), "hurt" (lying on the floor),
 // "investigate" (crouched, looking at the floor), "rise" (getting up over the strip), "slain"
 // (fallen and grey), "back" (from behind: no face) and "turn" (from the back to the front).
+// "heroes" is a file of the heroes, one a frame (the town backdrop's walkers).
 void PaintMapFigure(Canvas& c, const Picture& p, FrameAt f) {
-  const Build b = BuildOf(p.subject);
+  static const char* const kHeroes[] = {"hamir", "slade", "artemis", "fleet"};
+  const Build b = BuildOf(p.subject == "heroes" ? kHeroes[f.index % 4] : p.subject);
   const int32_t w = c.Width(), h = c.Height();
   const float cx = float(w) / 2, unit = float(std::min(w, h)) / 48.0f;
   const float feet = float(h) - 2 * unit * 2;
