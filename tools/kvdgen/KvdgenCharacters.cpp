@@ -1,6 +1,7 @@
 #include "tools/kvdgen/KvdgenCharacters.h"
 
 #include <cstdint>
+#include <string_view>
 
 namespace kvdgen {
 namespace {
@@ -79,12 +80,19 @@ const char* PlanName(Plan plan) {
 }
 
 Build BuildOf(const std::string& who) {
-  const bool corrupted = who.rfind("corrupted_", 0) == 0;
-  const std::string base = corrupted ? who.substr(10) : who;
+  // "<who>_shadow": the character's own figure darkened by the corruption (Fleet's shadow).
+  constexpr std::string_view kShadow = "_shadow";
+  const bool shadow = who.size() > kShadow.size() && who.compare(who.size() - kShadow.size(), kShadow.size(), kShadow) == 0;
+  const bool corrupted = shadow || who.rfind("corrupted_", 0) == 0;
+  const std::string base = shadow ? who.substr(0, who.size() - kShadow.size()) : corrupted ? who.substr(10) : who;
   for (const Character& ch : kCharacters) {
     if (base != ch.who) continue;
     Build b{ch, corrupted, ch.main, ch.trim, ch.skin, ch.hair};
-    if (corrupted) {  // the corruption's violet over the creature's own colours
+    if (shadow) {  // nearly black, a violet sheen where the light falls
+      constexpr Colour kDusk{34, 18, 46};
+      b.main = Mix(b.main, kDusk, 0.8f), b.trim = Mix(b.trim, kDusk, 0.75f);
+      b.skin = Mix(b.skin, kDusk, 0.7f), b.hair = Mix(b.hair, kDusk, 0.8f);
+    } else if (corrupted) {  // the corruption's violet over the creature's own colours
       constexpr Colour kViolet{120, 40, 150};
       b.main = Mix(b.main, kViolet, 0.45f), b.trim = Mix(b.trim, kViolet, 0.3f);
       b.skin = Mix(b.skin, kViolet, 0.3f), b.hair = Mix(b.hair, kViolet, 0.35f);

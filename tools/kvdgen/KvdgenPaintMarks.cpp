@@ -294,7 +294,10 @@ void PaintPortrait(Canvas& c, const Picture& p, FrameAt f, int32_t inset) {
     PaintBust(c, who, cx, float(h) / 2 + 140 * u + 4 * u, u, 0);
   } else {
     const float innerW = float(w - 2 * inset), innerH = float(h - 2 * inset) - (h >= 24 ? 6.0f : 0.0f);
-    const float u = std::min(innerW / 150.0f, innerH / 235.0f);
+    // The quest board's hero busts (300 wide) are drawn from as much as 20 px above the screen's
+    // top: room over the head keeps its hair inside the board's window.
+    const float headroom = w >= 300 ? 265.0f : 235.0f;
+    const float u = std::min(innerW / 150.0f, innerH / headroom);
     PaintBust(c, who, cx, float(h - inset) + breathe * u * 2, u, 0);
   }
   if (inset > 0) {  // the frame: a dark outer line, the frame's face, a light inner line
