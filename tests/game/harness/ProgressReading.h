@@ -76,12 +76,24 @@ inline bool ThankYouLinesFading(const GameRun& run, CInstance* credits) {
 // first-boot menu and the questions are its pages), a town window opening (its frame growing,
 // the board fading in, the keeper or the portrait sliding in), a fight's scene still tilting
 // down into place (a fight opens looking 90 px under the stage, so the fighters rise through the
-// bag's bar until the camera comes within a few pixels of its rest). A picture of the screen is
-// kept once none of these moves.
-inline std::string ScreenMotion(const GameRun& run) {
+// bag's bar until the camera comes within a few pixels of its rest: StageMotion). A picture of
+// the screen is kept once none of these moves.
+inline std::string StageMotion(const GameRun& run) {
+  constexpr int32_t kObjBattle = 77, kObjBg = 93;
+  constexpr double kStageRest = 8;
+  if (run.Instances(kObjBattle).empty()) return {};
+  for (CInstance* bg : run.Instances(kObjBg)) {
+    if (!run.Variable(bg, "ext_bg_enabled").Truth()) continue;
+    const ksl::Value y = run.Variable(bg, "bg_y"), rest = run.Variable(bg, "bg_ydest");
+    if (y.IsNumber() && rest.IsNumber() && y.Real() < rest.Real() - kStageRest) return "the fight's scene tilting into place";
+  }
+  return {};
+}
+// What moves on screen but the stage (see ScreenMotion).
+inline std::string PanelMotion(const GameRun& run) {
   constexpr int32_t kObjControl = 76, kObjDialog = 46, kObjBattle = 77, kObjGameover = 15, kObjCredits = 92;
-  constexpr int32_t kObjIngameMenu = 91, kObjTown = 1, kRoomTown = 2, kBoardWindow = 5, kObjBg = 93;
-  constexpr double kSummarySteps = 5, kSlideRest = 0.5, kStageRest = 8;
+  constexpr int32_t kObjIngameMenu = 91, kObjTown = 1, kRoomTown = 2, kBoardWindow = 5;
+  constexpr double kSummarySteps = 5, kSlideRest = 0.5;
   const auto moving = [&](CInstance* i, const char* timer) {
     const ksl::Value t = run.Variable(i, timer);
     return t.IsNumber() && t.Real() > 0 && t.Real() < 1;
@@ -97,13 +109,6 @@ inline std::string ScreenMotion(const GameRun& run) {
   for (CInstance* b : run.Instances(kObjBattle)) {
     for (const char* timer : {"stats_time", "wounds_time", "inv_time"}) {
       if (moving(b, timer)) return std::string("the fight's panel sliding (") + timer + ")";
-    }
-  }
-  if (!run.Instances(kObjBattle).empty()) {
-    for (CInstance* bg : run.Instances(kObjBg)) {
-      if (!run.Variable(bg, "ext_bg_enabled").Truth()) continue;
-      const ksl::Value y = run.Variable(bg, "bg_y"), rest = run.Variable(bg, "bg_ydest");
-      if (y.IsNumber() && rest.IsNumber() && y.Real() < rest.Real() - kStageRest) return "the fight's scene tilting into place";
     }
   }
   for (CInstance* g : run.Instances(kObjGameover)) {
@@ -131,6 +136,10 @@ inline std::string ScreenMotion(const GameRun& run) {
     }
   }
   return {};
+}
+inline std::string ScreenMotion(const GameRun& run) {
+  std::string moving = PanelMotion(run);
+  return moving.empty() ? StageMotion(run) : moving;
 }
 inline bool ScreenInMotion(const GameRun& run) { return !ScreenMotion(run).empty(); }
 

@@ -340,10 +340,20 @@ class LastChapterRoad : public FinaleRoad {
     if (fought != walked.fights) {
       fought = walked.fights;
       finale.NewFight();
-      const std::string name = "fight_" + std::to_string(fought) + "_on_floor_" +
-                               std::to_string(fighter.run->Global("g_dungeon_floor").Int());
       const double wounds = battle::At(fighter.run->Global("g_wounds"), battle::kHero).Real();
-      fights.push_back({Enemy(*fighter.run), player->Keep(name), wounds});
+      fights.push_back({Enemy(*fighter.run), {}, wounds});
+      pictured = false;
+      // The player looks once the panels have slid in (a look every 6 frames, as Keep does).
+      for (int32_t waited = 0; waited < 180 && game_test::screen::PanelMotion(*fighter.run) != ""; waited += 6) {
+        fighter.run->Frames(6);
+      }
+    }
+    // The fight's picture once its scene has also tilted into place; the play waits no frame for
+    // that (a wait would move every later draft's dice).
+    if (!pictured && !game_test::screen::ScreenInMotion(*fighter.run)) {
+      pictured = true;
+      fights.back().frame = player->Keep("fight_" + std::to_string(fought) + "_on_floor_" +
+                                         std::to_string(fighter.run->Global("g_dungeon_floor").Int()));
     }
     finale.run = std::move(fighter.run);
     const bool moved = finale.Move();
@@ -416,6 +426,7 @@ class LastChapterRoad : public FinaleRoad {
     double heroWounds;
   };
   std::vector<Met> fights;
+  bool pictured = true;  // the current fight's picture kept
   RoadFighter finale;
   int32_t fought = -1;
   double shownPool = 0;  // the pool as the last fight's panel showed it, and the food eaten since
