@@ -36,7 +36,8 @@ namespace fs = std::filesystem;
 using ksl::Value;
 using game_test::CallBuiltin;
 
-constexpr int32_t kMapRoom = 3, kTownRoom = 6;
+// kTownRoom: the room a finished quest fades into; kRoomTown: the town itself.
+constexpr int32_t kMapRoom = 3, kTownRoom = 6, kRoomTown = 2, kObjTownController = 1;
 constexpr int32_t kObjMap = 78, kObjRoom = 66, kObjFloor = 61, kObjControl = 76, kObjBtn = 84;
 constexpr int32_t kObjMapUi = 75, kObjDoor = 55, kObjWheel = 21, kObjArrow = 50, kObjSpin = 28;
 constexpr int32_t kStructureWeb = 16, kStructureBunker = 10;
@@ -164,13 +165,17 @@ class MapInteractionRun : public battle_test::PlayedFight {
   bool HeroAt(int32_t x, int32_t y) const { return screen::HeroCell(*run) == screen::Cell{x, y}; }
 
   // A new game's hero on a campaign floor built from the seed as the map controller builds it.
-  // `town`: the town's controller made first, as the main menu's start of a game makes it (it
-  // paints a house's window on the map too).
+  // `town`: the hero stands in the town first, as a new game's does before going down: the town's
+  // room makes its controller, which paints a house's window on the map too.
   void StartOn(const FloorOf& f, bool challenge, const char* layout = nullptr, const char* rooms = nullptr,
                bool town = false) {
     StartWithANewHero(kHeroSeed);
     ASSERT_FALSE(HasFatalFailure());
-    if (town && run->Instances(1).empty()) game_test::CallScript(game_test::ScriptNamed("instance_create"), {0, 0, 1});
+    if (town) {
+      run->EnterRoom(kRoomTown);
+      run->Frames(2);
+      ASSERT_FALSE(run->Instances(kObjTownController).empty()) << "the town's room makes its controller";
+    }
     if (layout != nullptr) {
       WriteLayout("Q12F" + std::to_string(f.floor) + ".txt", layout);
       WriteLayout("rQ12F" + std::to_string(f.floor) + ".txt", rooms);
