@@ -5,6 +5,7 @@
 #include "game/controller/ControlDraw.h"
 #include "game/setup/AssetIndices.h"
 #include "game/setup/ObjectIndices.h"
+#include "game/town/MapWindowClose.h"
 
 KV_VARIABLE(appear_time);
 KV_VARIABLE(building_bg_y);
@@ -101,7 +102,8 @@ void MaskToBuildingWindow(ksl::Context& ksl, int32_t room) {
   const Value windowHeight = controller::FieldOf(ksl, kObjTown, v_building_bg_height);
   if (!windowTop.IsNumber() || !windowHeight.IsNumber()) return;  // no building window laid out
   const double top = windowTop.Real();
-  const double height = windowHeight.Real() - (room == controller::kRoomMap ? 11 : 0);
+  const int32_t window = ksl.global[v_g_town_window].Get().Int();
+  const double height = room == controller::kRoomMap ? town::MapListHeight(window, windowHeight.Real()) : windowHeight.Real();
   ksl.Call(ksl_Script_shop_surface_init);
   ksl.Call(f_gpu_set_blendmode, 3);
   ksl.Call(ksl_Script_draw_rect_ext, 0, 0, 480, top + 6, 0, 1);

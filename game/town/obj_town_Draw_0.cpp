@@ -1,8 +1,9 @@
 // obj_town, Draw: the open window. In the town: the quest board's panel and the hero's portrait
 // sliding in from the left (the elevator's window), or the keeper sliding in from the right with
 // its corruption transition, under the window's name plate; then, in both rooms, the frame, the
-// sold-out line and stamp of an empty window and the bank's picture. On the map the window is
-// drawn into a surface shown scaled about the view's centre as it opens and closes.
+// sold-out line and stamp of an empty window and the bank's picture. On the map the window, headed
+// by its house's name plate, is drawn into a surface shown scaled about the view's centre as it
+// opens and closes.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -233,6 +234,15 @@ void DrawFrame(ksl::Context& ksl, int32_t window) {
   if (window == kBank) ksl::DrawSprite(ksl, kSprBankPicture, 0, bx + 7, by + 6);
 }
 
+// On the map a house's window has no board behind it: its name plate stands just above its frame,
+// as the town's stands on its board's top edge. The map's trader window (the elevator's number)
+// is not a house and goes unnamed.
+void DrawMapHeading(ksl::Context& ksl, int32_t window) {
+  if (window == kElevator) return;
+  const double bx = ksl.self[v_building_bg_x].Get().Real(), by = ksl.self[v_building_bg_y].Get().Real();
+  ksl.Call(ksl_Script_draw_nameplate, bx + 18, by - 12, WindowName(ksl, window, false), 1);
+}
+
 }  // namespace
 
 KV_OBJECT_EVENT(obj_town, Draw, 0) {
@@ -251,6 +261,7 @@ KV_OBJECT_EVENT(obj_town, Draw, 0) {
   }
   DrawFrame(ksl, window);
   if (!map) return;
+  DrawMapHeading(ksl, window);
   ksl.Call(f_surface_reset_target);
   const double r = ksl.Call(f_animcurve_channel_evaluate, ksl.global[v_g_speech_bubble_curve].Get(), s[v_appear_time].Get()).Real();
   const Value camera = Field(kObjMap, v_camera).Get();

@@ -1,6 +1,7 @@
 // obj_town, User event 0: the frame of the open window. Each window has its height and top edge;
 // the elevator's list is centred on the screen for its rows of 20 pixels; on the map every frame
-// grows by 5 (the bank by 10) and rises by 10. A window not in the table keeps the last frame.
+// grows by 5 (the bank by 10, the shop by its Close's row too) and rises by 10. A window not in the table keeps the last frame.
+#include "game/town/MapWindowClose.h"
 #include "game/town/TownScreen.h"
 
 KV_GLOBAL(g_inv_size);
@@ -43,5 +44,6 @@ KV_OBJECT_EVENT(obj_town, Other, 10) {
   }
   if (!map) return;
   s[v_building_bg_height] += window == kBank ? 10 : 5;
+  if (window == kShop) s[v_building_bg_height] += kMapShopCloseRow;
   s[v_building_bg_y] -= 10;
 }

@@ -2,6 +2,7 @@
 // the list's request along the pick curve (nine steps: ten additions of 0.1 already count as 1),
 // on the map the window scales in or out (16 steps; shrunk away it closes) and the close button
 // keeps to its bottom edge, and the hero portrait slides.
+#include "game/town/MapWindowClose.h"
 #include "game/town/TownScreen.h"
 
 KV_GLOBAL(g_town_window_bump);
@@ -36,7 +37,8 @@ namespace {
 // On the map the close button follows the window's bottom edge, in the view's coordinates.
 void KeepCloseButtonUnderWindow(ksl::Context& ksl) {
   const Value viewY = ksl.Call(f_camera_get_view_y, Field(kObjMap, v_camera).Get());
-  const Value bottom = viewY + ksl.self[v_building_bg_y].Get() + ksl.self[v_building_bg_height].Get() - Value(9);
+  const double height = ksl.self[v_building_bg_height].Get().Real();
+  const Value bottom = viewY + ksl.self[v_building_bg_y].Get() + Value(MapCloseTop(OpenWindow(ksl), height));
   const bool pad = GamepadMode(ksl);
   ksl.With(kObjBtn, [&] {
     if (ksl.self[v_type].Get() != Value(kBtnClose)) return;

@@ -3,6 +3,7 @@
 // upgrade and close buttons are made and the list laid out; in the town the story conversation of
 // the moment starts or the keeper speaks, and the elevator builds the quest board. The elevator
 // first asks whether to go back down after a run left by it (the prompt pauses and opens nothing).
+#include "game/town/MapWindowClose.h"
 #include "game/town/TownScreen.h"
 
 KV_GLOBAL(skip_elevator_promt);
@@ -304,7 +305,7 @@ void MakeCloseButton(ksl::Context& ksl, int32_t b) {
     });
     ksl.With(button, [&] {
       ksl.self[v_xstart] = bx + Value(bw.Int() / 2) - Value(18);
-      ksl.self[v_ystart] = by + bh - Value(9);
+      ksl.self[v_ystart] = by + Value(MapCloseTop(b, bh.Real()));
     });
     return;
   }

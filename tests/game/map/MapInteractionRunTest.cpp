@@ -113,6 +113,8 @@ constexpr const char* kKindsFloorRooms =
     "0 3 10 25 5 4 \n1 3 16 25 5 4 \n2 3 22 25 5 4 \n";
 // A challenge fight (1, 0) between the hero and the stairs.
 constexpr const char* kChallengeFloorLayout = "0\n@kE\n#\n───\n";
+// A floor shop (1, 0) between the hero and the stairs.
+constexpr const char* kShopFloorLayout = "0\n@$E\n#\n───\n";
 constexpr const char* kChallengeFloorRooms = "3 \n0 0 10 10 5 4 \n1 0 16 10 5 4 \n2 0 22 10 5 4 \n";
 
 // A floor of the rooms the random floors keep for their zones, and the map's houses: along a
@@ -187,6 +189,7 @@ class MapInteractionRun : public battle_test::PlayedFight {
     run->SetGlobal("g_current_zone", f.zone);
     run->SetGlobal("g_current_seed", -1);
     run->SetGlobal("g_quick_save", false);
+    run->SetGlobal("in_town", false);  // as a run's start leaves it: a floor's shop rolls its own stock
     run->SetGlobal("DIP_map_testing_enabled", false);
     run->Random().RandomizeSeed(f.seed);
     run->EnterRoom(kMapRoom);
@@ -738,6 +741,45 @@ TEST_F(MapInteractionRun, AChallengeFightStartsABattleWithoutAnEnemyOfItsOwn) {
   EXPECT_EQ(std::string(game_test::ArrayAt(run->Global("g_character_name"), 1).Text()), "") << "no opponent of its own";
 }
 
+
+// A floor's shop, entered by a click: its window is headed by the shop's name as the town's
+// windows are, and its Close stands inside the window's frame, where a click closes it.
+TEST_F(MapInteractionRun, AFloorShopIsHeadedByItsNameAndClosesFromInsideItsFrame) {
+  StartOn(kChapterThree, false, kShopFloorLayout, kChallengeFloorRooms, true);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_EQ(Type(1, 0).Real(), 3) << Types();
+  ASSERT_TRUE(Enter(1, 0));
+  run->Frames(30);  // the window has grown to its size
+  ASSERT_EQ(run->Global("g_town_window").Real(), 3) << "the shop's window";
+  ASSERT_TRUE(run->WriteFramePng((dir / "room_floor shop.png").string()));
+  if (const char* screens = std::getenv("KV_SCREENS")) {
+    fs::copy_file(dir / "room_floor shop.png", fs::path(screens) / "room_floor shop.png", fs::copy_options::overwrite_existing);
+  }
+  const std::string name = game_test::ArrayAt(run->Global("g_building_name"), 3).Text();
+  bool headed = false;
+  for (const game_test::RecordedDraw& d : run->DrawsOfFrame(run->FrameCount())) headed = headed || d.text == name;
+  EXPECT_TRUE(headed) << "the window's heading \"" << name << "\" drawn";
+  CInstance* town = run->Instances(1).at(0);
+  const double viewY = CallBuiltin("camera_get_view_y", {run->Variable(Controller(), "camera")}).Real();
+  const double viewX = CallBuiltin("camera_get_view_x", {run->Variable(Controller(), "camera")}).Real();
+  const double left = viewX + run->Variable(town, "building_bg_x").Real();
+  const double top = viewY + run->Variable(town, "building_bg_y").Real();
+  const double right = left + run->Variable(town, "building_bg_width").Real();
+  const double bottom = top + run->Variable(town, "building_bg_height").Real();
+  CInstance* close = nullptr;
+  for (CInstance* b : run->Instances(kObjBtn)) {
+    if (run->Variable(b, "type").Real() == 129) close = b;
+  }
+  ASSERT_NE(close, nullptr) << "the window's close button";
+  EXPECT_GE(run->Variable(close, "bbox_top").Real(), top) << "Close below the window's top";
+  EXPECT_LE(run->Variable(close, "bbox_bottom").Real(), bottom) << "Close above the window's bottom edge";
+  EXPECT_GE(run->Variable(close, "bbox_left").Real(), left);
+  EXPECT_LE(run->Variable(close, "bbox_right").Real(), right);
+  ASSERT_TRUE(ClickButton(129));
+  for (int32_t frame = 0; frame < 120 && run->Global("g_town_window").Real() != -1; ++frame) run->Frames(1);
+  EXPECT_EQ(run->Global("g_town_window").Real(), -1) << "closed by its button";
+  EXPECT_TRUE(run->ScriptErrors().empty()) << run->ScriptErrors().front();
+}
 
 // Each room of the floor entered by a click from the corridor, and what its handler shows: the
 // speech bubble with the room's question and its button (the fishing spot's cast, the clam's and
