@@ -2,6 +2,7 @@
 // the main menu's Options, its Sound test button, then clicks and keys only, heard in the mix of
 // the null audio device (each track told apart by its pilot tone).
 #include <set>
+#include <vector>
 
 #include "tests/game/music/MusicTestSupport.h"
 #include "tests/game/playthrough/PlaythroughSupport.h"
@@ -18,10 +19,10 @@ constexpr const char* kSoundTest = "Sound test";
 
 class SoundTestRoad : public playthrough::PlaythroughRun {
  protected:
-  void StartHeard() {
+  void StartHeard(int32_t pads = 0) {
     Returning();
     run = std::make_unique<game_test::GameRun>(
-        game_test::RunOptions{.dataHome = (folder / home).string(), .mix = true, .title = true});
+        game_test::RunOptions{.dataHome = (folder / home).string(), .mix = true, .title = true, .padsAtStart = pads});
     ASSERT_TRUE(run->Running()) << run->ConsoleText();
     player = std::make_unique<ScriptedPlayer>(*run, folder);
   }
@@ -47,24 +48,30 @@ class SoundTestRoad : public playthrough::PlaythroughRun {
     }
     player->ClickAt(x, y);
   }
+
+  // The main menu's Options, their pages turned with their arrow until the one with the sound
+  // test's button, and that button clicked.
+  void OpenTheSoundTest(int32_t pads = 0) {
+    StartHeard(pads);
+    ToTheMainMenu();
+    ASSERT_TRUE(player->Until("the menu's track", [&] { return Heard(47, 10) > 0.01; }, 300));
+    ASSERT_TRUE(player->Click(playthrough::kOptions));
+    player->Screen("options menu", playthrough::ShowsThat("the pause menu", [&] { return game_test::screen::PauseMenuPage(*run) != 0; }));
+    SeenButton button;
+    for (int32_t page = 0; page < 3 && !player->FindButton(kSoundTest, &button); ++page) {
+      ASSERT_TRUE(player->Click(" > "));
+      player->Wait(10);
+    }
+    ASSERT_TRUE(player->Click(kSoundTest));
+    player->Screen("sound test", playthrough::ShowsThat("the sound test", [&] { return !run->Instances(kObjSoundtest).empty(); }));
+    ASSERT_TRUE(player->Until("the sound test", [&] { return !run->Instances(kObjSoundtest).empty(); }, 30));
+    player->Wait(100);
+  }
 };
 
 TEST_F(SoundTestRoad, OpenedFromTheMenuItPlaysRowsByClickAndKeysAndGivesTheMenusTrackBack) {
-  StartHeard();
-  ToTheMainMenu();
-  ASSERT_TRUE(player->Until("the menu's track", [&] { return Heard(47, 10) > 0.01; }, 300));
-  ASSERT_TRUE(player->Click(playthrough::kOptions));
-  player->Screen("options menu", playthrough::ShowsThat("the pause menu", [&] { return game_test::screen::PauseMenuPage(*run) != 0; }));
-  // The options' pages turn with their arrow until the one with the sound test's button.
-  SeenButton button;
-  for (int32_t page = 0; page < 3 && !player->FindButton(kSoundTest, &button); ++page) {
-    ASSERT_TRUE(player->Click(" > "));
-    player->Wait(10);
-  }
-  ASSERT_TRUE(player->Click(kSoundTest));
-  player->Screen("sound test", playthrough::ShowsThat("the sound test", [&] { return !run->Instances(kObjSoundtest).empty(); }));
-  ASSERT_TRUE(player->Until("the sound test", [&] { return !run->Instances(kObjSoundtest).empty(); }, 30));
-  player->Wait(100);
+  OpenTheSoundTest();
+  ASSERT_FALSE(HasFatalFailure());
   EXPECT_LT(Heard(47), 0.002) << "the menu's track faded out";
 
   ClickTarget(3);
@@ -121,6 +128,59 @@ TEST_F(SoundTestRoad, OpenedFromTheMenuItPlaysRowsByClickAndKeysAndGivesTheMenus
   ASSERT_TRUE(player->Until("the sound test gone", [&] { return run->Instances(kObjSoundtest).empty(); }, 60));
   ASSERT_TRUE(player->Until("the menu's track again", [&] { return Heard(47, 10) > 0.01; }, 300));
 }
+
+// The rows the keys or the pad select are the ones that play, not the row under the resting
+// pointer; a click on a row plays that row. The pad is taken up once the sound test is open.
+struct Steering {
+  const char* name;
+  bool pad;
+  int32_t down, up, right, play;
+  friend void PrintTo(const Steering& s, std::ostream* out) { *out << s.name; }
+};
+class SoundTestSelection : public SoundTestRoad, public ::testing::WithParamInterface<Steering> {
+ protected:
+  void Push(int32_t button) {
+    if (!GetParam().pad) return player->Press(button);
+    run->PadButton(0, button, true);
+    run->Frames(2);
+    run->PadButton(0, button, false);
+    run->Frames(2);
+  }
+};
+
+TEST_P(SoundTestSelection, TheSelectedRowPlaysAndTheMouseTheRowItClicks) {
+  const Steering& how = GetParam();
+  OpenTheSoundTest();
+  ASSERT_FALSE(HasFatalFailure());
+  run->MouseMove(350, 120);  // over the list's sixth row
+  player->Wait(20);
+  if (how.pad) run->PadConnect(0, "Test pad");
+  const struct {
+    const char* what;
+    std::vector<int32_t> buttons;
+    double moves;  // rows the buttons move the selection by
+  } kCases[] = {{"down twice", {how.down, how.down}, 2}, {"up once", {how.up}, -1}, {"right", {how.right}, 10}};
+  double selected = Screen("track_select").Real();
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    for (int32_t button : c.buttons) Push(button);
+    selected += c.moves;
+    player->Wait(30);  // the pointer rests
+    EXPECT_EQ(Screen("track_select").Real(), selected) << "the selection kept";
+    Push(how.play);
+    player->Wait(5);
+    EXPECT_EQ(Screen("track_cur").Real(), selected) << "the selected row plays";
+  }
+  player->Keep(std::string("sound_test_selection_") + how.name);
+  // The mouse plays what it clicks: a row other than the selected one, clicked twice.
+  player->ClickAt(350, 40 + 16 * 2 + 8);
+  player->ClickAt(350, 40 + 16 * 2 + 8);
+  player->Wait(5);
+  EXPECT_EQ(Screen("track_cur").Real(), Screen("playlist_start_pos").Real() + 2) << "the clicked row plays";
+}
+INSTANTIATE_TEST_SUITE_P(Steerings, SoundTestSelection,
+                         ::testing::Values(Steering{"keys", false, kKeyDown, kKeyUp, kKeyRight, kKeyZ},
+                                           Steering{"pad", true, 0x800E, 0x800D, 0x8010, 0x8001}));
 
 }  // namespace
 }  // namespace soundtest_test
