@@ -48,8 +48,8 @@ inline std::vector<KnownTextFinding> KnownTextFindings() {
   // The cursor standing on a bag item while the quest board is open: the item's panel shows under
   // the board's words (the pad road that visits every button meets it).
   constexpr const char* kBoardOverTip = "an item's panel drawn under the open quest board";
-  return {{"overlap", "Find out what stirs", "Apple", kBoardOverTip},
-          {"panel edge", "Find out what stirs", "Apple", kBoardOverTip},
+  return {{"overlap", "Find out what stirs", "Golden Apple", kBoardOverTip},
+          {"panel edge", "Find out what stirs", "Golden Apple", kBoardOverTip},
           {"panel edge", "Use", "Find out what stirs", kBoardOverTip}};
 }
 

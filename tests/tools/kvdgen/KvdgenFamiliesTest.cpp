@@ -483,6 +483,23 @@ TEST(KvdgenFamilies, EveryItemOfTheGamesSheetHasAPicture) {
   EXPECT_EQ(fallbacks, "") << "items shown by their initials:" << fallbacks;
 }
 
+// The rows the item table makes epic among the plain foods and bag treasures are named, and so
+// drawn, as rare things of their kind: a golden fruit, a golden idol, not an everyday apple or a
+// handful of coins.
+TEST(KvdgenFamilies, TheGamesEpicFoodAndTreasureAreNamedAndDrawnAsRareThings) {
+  const std::vector<std::string> names = GameItemNames();
+  ASSERT_GE(names.size(), 119u);
+  const struct {
+    size_t row;
+    const char* pictogram;
+  } kCases[] = {{12, "fruit"}, {73, "idol"}};
+  for (const auto& c : kCases) {
+    const kvdgen::ItemLook look = kvdgen::LookOfItem(names[c.row]);
+    EXPECT_STREQ(kvdgen::PictogramName(look.pictogram), c.pictogram) << c.row << " \"" << names[c.row] << "\"";
+    EXPECT_EQ(look.material, "golden") << c.row << " \"" << names[c.row] << "\" in gold";
+  }
+}
+
 // The opaque pixels of rows [top, bottom) of one frame.
 int32_t Opaque(const kvdgen::Image& image, int32_t frame, int32_t w, int32_t top, int32_t bottom) {
   int32_t n = 0;
