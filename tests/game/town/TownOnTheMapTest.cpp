@@ -31,7 +31,9 @@ TEST_F(TownOnTheMap, TheMapsWindowsAreTallerAndHigher) {
   const struct {
     int32_t window;
     double height, y;
-  } kCases[] = {{kBank, 35, 100}, {kRest, 53, 90}, {kShop, 94, 58}, {kElevator, 94 + 5, 75}};
+  } kCases[] = {{kBank, 35, 100}, {kRest, 53, 90},
+                {kShop, 94 + 12, 58},  // with its Close's row under the list
+                {kElevator, 94 + 12 + 5, 75}};
   for (const auto& c : kCases) {
     run->SetGlobal("g_town_window", c.window);
     ksl_Object_obj_town_Other_10(AsObject(town), AsObject(town));
