@@ -188,6 +188,33 @@ TEST_F(BattleByInput, TheBadgerWinsAndTheGameGoesOnInTheRoomAfterARun) {
 }
 
 
+// The chapter-one boss, met on his floor: once the first draft has rolled, the enemy's plate
+// reads "Kohler", no text on screen is an undefined value, and both figures (the hero on his
+// cart, Kohler under his overlays) show in their own colours, not tinted.
+TEST_F(BattleByInput, AKohlerFightNamesKohlerAndShowsBothFiguresInTheirOwnColours) {
+  StartWithANewHero(kWeaselSeed);
+  ASSERT_FALSE(HasFatalFailure());
+  MeetTheEnemy("kohler", [&] {
+    run->SetGlobal("boss", true);
+    run->SetGlobal("g_dungeon_floor", 4);
+  });
+  bool seen = false;
+  for (int32_t frame = 0; frame < 1500 && run->Running() && run->Room() == kBattleRoom && !seen; ++frame) {
+    if (frame >= 150 && game_test::screen::DraftRolled(*run)) {
+      bool named = false;
+      for (const game_test::RecordedDraw& d : run->DrawsOfFrame(run->FrameCount())) {
+        named = named || d.text == "Kohler";
+        EXPECT_EQ(d.text.find("undefined"), std::string::npos) << "\"" << d.text << "\" at " << d.record.x << ", " << d.record.y;
+      }
+      EXPECT_TRUE(named) << "the enemy's plate names Kohler";
+      ExpectBothFiguresShown(KeepFrame("kohler.png"), "against Kohler");
+      seen = true;
+    }
+    if (!seen) Watch(1);
+  }
+  EXPECT_TRUE(seen) << "no draft rolled";
+}
+
 // Every row a fight shows, reached by the mouse alone, that is neither hovered nor chosen draws
 // its whole name inside its column's name window: no wider than the window, so that it needs no
 // scrolling to be read, and every character inside the part of the side's name surface that the
