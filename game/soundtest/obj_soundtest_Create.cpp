@@ -79,6 +79,8 @@ KV_DECLARE_SCRIPT(bgm_set_volume);
 KV_DECLARE_SCRIPT(bgm_stop);
 KV_DECLARE_SCRIPT(gtxt);
 KV_DECLARE_SCRIPT(font_set);
+KV_DECLARE_SCRIPT(get_mouse_x);
+KV_DECLARE_SCRIPT(get_mouse_y);
 
 namespace {
 
@@ -252,8 +254,12 @@ void MouseTargets(ksl::Context& ksl) {
   auto& s = ksl.self;
   const bool gamepad = ksl.global[v_g_gamepad_mode_enabled].Get().Truth();
   const bool desktop = ksl::TargetMember(kObjGp, v__platform.Id()).Get() == Value(0);
-  SetAll(ksl, {{&v_mouse_compatible, desktop && !gamepad ? 1 : 0}, {&v_mouse_mode, 0}, {&v_mouse_xprev, 0},
-               {&v_mouse_yprev, 0}});
+  // The pointer's place as the screen opens counts as the last step's: a pointer left resting over
+  // the list by the menu's button selects no row until it moves.
+  const double mx = std::floor(ksl.Call(ksl_Script_get_mouse_x).Real());
+  const double my = std::floor(ksl.Call(ksl_Script_get_mouse_y).Real());
+  SetAll(ksl, {{&v_mouse_compatible, desktop && !gamepad ? 1 : 0}, {&v_mouse_mode, 0}, {&v_mouse_xprev, mx},
+               {&v_mouse_yprev, my}});
   ksl.Call(ksl_Script_font_set, 5, true);
   ksl.Call(f_draw_set_halign, kHalignRight);
   const Value backLabel = At(s[v_arr_string].Get(), 1);

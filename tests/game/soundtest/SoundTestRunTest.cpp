@@ -130,7 +130,8 @@ TEST_F(SoundTestRoad, OpenedFromTheMenuItPlaysRowsByClickAndKeysAndGivesTheMenus
 }
 
 // The rows the keys or the pad select are the ones that play, not the row under the resting
-// pointer; a click on a row plays that row. The pad is taken up once the sound test is open.
+// pointer (which selects only once it moves); a click on a row plays that row. The pad is taken
+// up once the sound test is open.
 struct Steering {
   const char* name;
   bool pad;
@@ -152,9 +153,18 @@ TEST_P(SoundTestSelection, TheSelectedRowPlaysAndTheMouseTheRowItClicks) {
   const Steering& how = GetParam();
   OpenTheSoundTest();
   ASSERT_FALSE(HasFatalFailure());
-  run->MouseMove(350, 120);  // over the list's sixth row
-  player->Wait(20);
   if (how.pad) run->PadConnect(0, "Test pad");
+  // The pointer rests over the list where the options' button left it: it selects nothing, so the
+  // first row, selected as the screen opens, is the one that plays and that the keys move from.
+  EXPECT_EQ(Screen("track_select").Real(), 0) << "the resting pointer took the selection";
+  Push(how.down);
+  player->Wait(30);
+  Push(how.play);
+  player->Wait(5);
+  EXPECT_EQ(Screen("track_cur").Real(), 1) << "the row below the first plays";
+  run->MouseMove(350, 40 + 16 * 5 + 8);  // now moved over the list's sixth row: it selects that row
+  player->Wait(20);
+  EXPECT_EQ(Screen("track_select").Real(), Screen("playlist_start_pos").Real() + 5);
   const struct {
     const char* what;
     std::vector<int32_t> buttons;
