@@ -59,6 +59,35 @@ void CapSign(Canvas& c, int32_t cx, int32_t right, int32_t y, const std::string&
   c.Text(std::min(cx - width / 2, right - width + 1), y, shown, 1, kWhite, false);
 }
 
+// A dark key cap, lit on top and shaded right, with its sign centred in it.
+void KeyCap(Canvas& c, int32_t x, int32_t y, int32_t w, int32_t h, const std::string& sign) {
+  c.RoundBox(x, y, w, h, 2, kInk);
+  c.RoundBox(x + 1, y + 1, w - 2, h - 2, 2, kCapFace);
+  c.Fill(x + 2, y + 1, w - 4, 1, kCapLight);
+  c.Fill(x + w - 2, y + 2, 1, h - 4, kCapShade);
+  c.Text(x + (w - Canvas::TextWidth(sign, 1)) / 2, y + (h - 5) / 2, sign, 1, kWhite, false);
+}
+
+// The map's camera hint, one a frame: 0 the keys that move the free camera (W over A, S and D),
+// 1 the key that switches the camera between following and free (Tab, its caption right of it),
+// 2 the mouse with its right button lit, which drags the map.
+void CameraHint(Canvas& c, int32_t frame) {
+  if (frame == 0) {
+    KeyCap(c, 11, 0, 10, 11, "W");
+    KeyCap(c, 0, 12, 10, 11, "A");
+    KeyCap(c, 11, 12, 10, 11, "S");
+    KeyCap(c, 22, 12, 10, 11, "D");
+    return;
+  }
+  if (frame == 1) return KeyCap(c, 0, 0, 18, 11, "TAB");
+  constexpr int32_t kX = 8, kW = 12, kH = 18;
+  c.RoundBox(kX, 0, kW, kH, 3, kInk);
+  c.RoundBox(kX + 1, 1, kW - 2, kH - 2, 3, {225, 225, 230});
+  c.Fill(kX + kW / 2 + 1, 1, kW / 2 - 2, kH * 2 / 5, {230, 70, 60});
+  c.Fill(kX + kW / 2, 1, 1, kH * 2 / 5, kInk);
+  c.Fill(kX + 1, 1 + kH * 2 / 5, kW - 2, 1, kInk);
+}
+
 }  // namespace
 
 // A pad button as the key cap the game draws round its point: a face button a disc in its
@@ -66,6 +95,7 @@ void CapSign(Canvas& c, int32_t cx, int32_t right, int32_t y, const std::string&
 // right edge, the side the caption stands on, as a key cap's name does.
 void PaintPrompt(Canvas& c, const Picture& p, FrameAt f) {
   if (p.subject == "mouse") return Mouse(c, f.index % 2);
+  if (p.subject == "camera hint") return CameraHint(c, f.index);
   const int32_t w = c.Width(), h = c.Height();
   const std::string label = p.subject.rfind("key ", 0) == 0 ? p.subject.substr(4)
                             : (p.subject == "nx" ? kNxLabels : kPadLabels)[f.index % 12];
@@ -75,11 +105,7 @@ void PaintPrompt(Canvas& c, const Picture& p, FrameAt f) {
     c.Disc(float(w) / 2, float(h) / 2, r, kInk);
     c.Disc(float(w) / 2, float(h) / 2, r - 1, face ? FaceColour(label) : kCapFace);
   } else {  // shoulders, triggers, view and menu, key caps: a rounded cap, lit on top, shaded right
-    const int32_t top = h / 6, height = h - h / 3;
-    c.RoundBox(0, top, w, height, 2, kInk);
-    c.RoundBox(1, top + 1, w - 2, height - 2, 2, kCapFace);
-    c.Fill(2, top + 1, w - 4, 1, kCapLight);
-    c.Fill(w - 2, top + 2, 1, height - 4, kCapShade);
+    KeyCap(c, 0, h / 6, w, h - h / 3, "");
   }
   CapSign(c, w / 2, w - 4, (h - 5) / 2, label);
 }

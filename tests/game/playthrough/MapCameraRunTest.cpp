@@ -11,7 +11,7 @@
 namespace playthrough {
 namespace {
 
-constexpr int32_t kObjMap = 78, kBtnCentre = 155;
+constexpr int32_t kObjMap = 78, kBtnCentre = 155, kKeyTab = 9, kKeyA = 65;
 
 class MapCameraRun : public CampaignRoad {
  protected:
@@ -101,6 +101,23 @@ TEST_F(MapCameraRun, TheFreeCameraStaysOverTheFloorCentreBringsTheHeroBackAndThe
   EXPECT_NEAR(hx, 240, 1) << "the hero across the view after Centre";
   EXPECT_NEAR(hy, 135, 1) << "the hero down the view after Centre";
   player->Keep("after_centre");
+
+  // Tab sets the camera following the hero: the hint names the mode beside the key's cap.
+  player->Screen("floor 1, the camera following", shows::Floor(*run));
+  player->Press(kKeyTab);
+  player->Wait(20);
+  EXPECT_EQ(run->Global("cam_mode").Real(), 0) << "Tab sets the camera following";
+  EXPECT_EQ(CaptionsDrawn("Camera (follow)"), 1) << "the camera hint after Tab";
+  player->Keep("camera_following");
+
+  // A held moves the following camera off the hero: the hint shows the keys and how the map moves.
+  player->Screen("floor 1, the map moved by the keys", shows::Floor(*run));
+  run->KeyPress(kKeyA);
+  player->Wait(10);
+  run->KeyRelease(kKeyA);
+  player->Wait(20);
+  EXPECT_EQ(CaptionsDrawn("Scroll to move the map"), 1) << "the scroll hint after A";
+  player->Keep("map_moved_by_the_keys");
 }
 
 }  // namespace
