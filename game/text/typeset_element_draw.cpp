@@ -227,7 +227,7 @@ void SetMsdfUniforms(ksl::Context& ksl) {
 // The drawn page's lines, each as its own box, when the page has several and each line is
 // aligned on the element's point (none pinned to the model's edges) and the element is neither
 // scaled nor turned; false when the text is to be told as one box.
-bool RecordLines(ksl::Context& ksl, const ksl::Value& model, const std::string& text, double x, double y) {
+bool RecordLines(ksl::Context& ksl, const ksl::Value& model, const std::string& text, double x, double y, float alpha) {
   ksl::Scope e = ksl.self;
   if (e[v_xscale].Get() != ksl::Value(1) || e[v_yscale].Get() != ksl::Value(1) || e[v_angle].Get() != ksl::Value(0)) {
     return false;
@@ -257,7 +257,7 @@ bool RecordLines(ksl::Context& ksl, const ksl::Value& model, const std::string& 
     const int32_t halign = ln[v_halign].Get().Int();
     const double l = left + (halign == 1 ? -typeset::Div2(w) : halign == 2 ? -w : 0);
     const double t = up + ln[v_y].Get().Real() - typeset::Div2(h);
-    ksl::RecordText("typeset", text.c_str(), l, t, l + w, t + h);
+    ksl::RecordText("typeset", text.c_str(), l, t, l + w, t + h, alpha);
   }
   return true;
 }
@@ -271,11 +271,12 @@ bool IsEmptyText(const ksl::Value& text) {
 // room beside a short line stays free for what is drawn there.
 void RecordDrawn(ksl::Context& ksl, const ksl::Value& model, const ksl::Value& x, const ksl::Value& y) {
   const std::string text = ksl.Call(f_string, ksl.self[v_text].Get()).Text();
-  if (RecordLines(ksl, model, text, x.Real(), y.Real())) return;
+  const float alpha = float(ksl.self[v_blend_alpha].Get().Real());
+  if (RecordLines(ksl, model, text, x.Real(), y.Real(), alpha)) return;
   const ksl::Value box = ksl.Call(ksl_Script___typeset_element_get_bbox, x, y);
   ksl::Scope b(box.Object());
   ksl::RecordText("typeset", text.c_str(), b[v_left].Get().Real(), b[v_top].Get().Real(), b[v_right].Get().Real(),
-                  b[v_bottom].Get().Real());
+                  b[v_bottom].Get().Real(), alpha);
 }
 
 }  // namespace

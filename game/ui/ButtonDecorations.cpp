@@ -272,8 +272,9 @@ void SavePreview(ksl::Context& ksl) {
   ksl.Call(ksl_Script_font_set, 3);
   ksl.Call(f_draw_set_colour, kWhite);
   // The preview hangs under the 20-pixel button, in the 20 rows a listed slot gains before the
-  // next one (at y + 40), its rim 2 pixels round the shaded strip.
-  ksl.Call(ksl_Script_draw_rect_ext, x + Value(6), y + Value(22), 169, 16, kBlack, 0.5);
+  // next one (at y + 40), its rim 2 pixels round the strip. The strip is solid black, as the
+  // buttons' own panels: its words read whatever the title scene shows behind them.
+  ksl.Call(ksl_Script_draw_rect_ext, x + Value(6), y + Value(22), 169, 16, kBlack, 1);
   Sprite(ksl, 482, 0, x + Value(4), y + Value(20));
   // The preview reads A&B, where B holds the short form, a space, the date and &the long form.
   const Value a = ksl.Call(f_string_copy, text, 1, ksl.Call(f_string_pos, "&", text) - Value(1));

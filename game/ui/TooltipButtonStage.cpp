@@ -40,6 +40,7 @@ KV_VARIABLE(arr_icons);
 KV_VARIABLE(icon_left_align);
 KV_VARIABLE(blend);
 KV_FUNCTION(merge_colour);
+KV_FUNCTION(draw_get_alpha);
 KV_FUNCTION(make_colour_rgb);
 
 KV_DECLARE_SCRIPT(stt_ok);
@@ -128,12 +129,15 @@ void ColourStates(ksl::Context& ksl, Panel& p, int32_t type) {
 
 void ButtonCaptionTint(ksl::Context& ksl, Panel& p) {
   const int32_t type = buttons::TypeOf(ksl.self[v_type].Get());
+  double colour = 16777215;
   if (type == 165) {
-    const double c = Truth(ksl, v_clicked_once) ? 16777215 : Glow(ksl, ksl.self[v_glow_timer].Get(), 12);
-    buttons::CallOn(ksl, p.title, v_blend, c, 1);
+    colour = Truth(ksl, v_clicked_once) ? 16777215 : Glow(ksl, ksl.self[v_glow_timer].Get(), 12);
   } else if (Unavailable(ksl, type)) {
-    buttons::CallOn(ksl, p.title, v_blend, kGrey, 1);
+    colour = kGrey;
   }
+  // The caption fades with its panel (the skip button fades in and out as a whole). Set on every
+  // draw: the caption's element is shared by every button that shows the same words.
+  buttons::CallOn(ksl, p.title, v_blend, colour, ksl.Call(f_draw_get_alpha));
 }
 
 void ButtonSettings(ksl::Context& ksl, Panel& p) {

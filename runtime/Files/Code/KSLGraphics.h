@@ -45,9 +45,11 @@ void WindowSetCaption(const char* text);
 
 // True while a test records the draws: compiled code that lays out and draws a text itself (the
 // text engine's elements) then tells the recorder of it with RecordText, its box in the
-// coordinates it is drawn in.
+// coordinates it is drawn in and the alpha it is drawn at (an element keeps its own, whatever the
+// draw alpha).
 bool DrawRecording();
-void RecordText(const char* call, const char* text, double left, double top, double right, double bottom);
+void RecordText(const char* call, const char* text, double left, double top, double right, double bottom,
+                float alpha = 1);
 // A panel (a framed box that texts sit in) drawn by compiled code, for the same recorder: a boxed
 // record without a text, at the draw alpha in force.
 void RecordPanel(const char* call, double left, double top, double right, double bottom);

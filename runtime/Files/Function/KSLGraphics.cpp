@@ -98,8 +98,9 @@ void RecordBox(const char* call, const char* text, double left, double top, doub
 
 }  // namespace
 
-void ksl::RecordText(const char* call, const char* text, double left, double top, double right, double bottom) {
-  if (g_DrawRecordSink != nullptr) RecordBox(call, text, left, top, right, bottom);
+void ksl::RecordText(const char* call, const char* text, double left, double top, double right, double bottom,
+                     float alpha) {
+  if (g_DrawRecordSink != nullptr) RecordBox(call, text, left, top, right, bottom, alpha);
 }
 
 void ksl::DrawFloating(bool on) { g_DrawRecordFloating = on; }

@@ -56,10 +56,7 @@ inline std::vector<KnownTextFinding> KnownTextFindings() {
 // What the picture checks find today that another change mends, each with whose mend it waits for
 // ({kind, picture's first words, finding's first words, reason}).
 inline std::vector<game_test::screen::KnownPictureFault> KnownPictureFaults() {
-  return {
-      {"see-through", "", "draw_tooltip at x 438-467", "the skip prompt's plate fades out while the skip button's caption stays"},
-      {"see-through", "slot page", "a filled block (sprite 25) at x 26-195", "the slot's details strip at half alpha over the scene"},
-  };
+  return {};
 }
 
 class PlaythroughRun : public ::testing::Test {

@@ -316,6 +316,28 @@ TEST_F(TypesetElementDraw, TheRecorderIsToldAWrappedTextLineByLineAndAOneLineTex
   EXPECT_EQ(boxes.told[3].bottom, Get(box, "bottom").Real());
 }
 
+// A faded text is told at its own alpha, whatever the draw alpha: a fading caption is no
+// opaque text over a faded panel.
+TEST_F(TypesetElementDraw, TheRecorderIsToldTheAlphaTheTextIsBlendedAt) {
+  struct Case {
+    const char* text;
+    double wrap;  // 0: one line, told as one box
+    double alpha;
+  };
+  for (const Case& c : {Case{"AB", 0, 0.25}, Case{"AAAA A", 24, 0.25}, Case{"AB", 0, 1}, Case{"AB", 0, 0}}) {
+    ToldBoxes boxes;
+    DrawRecordSink* const kept = g_DrawRecordSink;
+    g_DrawRecordSink = &boxes;
+    const ksl::Value e = InFont(c.text);
+    if (c.wrap > 0) On(e, "wrap", {c.wrap});
+    On(e, "blend", {16777215, c.alpha});
+    On(e, "draw", {10, 20});
+    g_DrawRecordSink = kept;
+    ASSERT_FALSE(boxes.told.empty()) << c.text;
+    for (const DrawRecord& r : boxes.told) EXPECT_FLOAT_EQ(r.alpha, float(c.alpha)) << c.text << " at " << c.alpha;
+  }
+}
+
 TEST_F(TypesetElementDraw, PageQueriesStayInsideThePages) {
   const ksl::Value e = InFont("AB");
   EXPECT_EQ(On(e, "get_pages").Real(), 1);
