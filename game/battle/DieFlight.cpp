@@ -30,6 +30,7 @@ KV_VARIABLE(color);
 KV_VARIABLE(alignment);
 KV_VARIABLE(draft_order);
 KV_VARIABLE(alarm);
+KV_VARIABLE(off_colour_rule_told);
 KV_FUNCTION(animcurve_channel_evaluate);
 
 KV_DECLARE_SCRIPT(die_add);
@@ -43,6 +44,9 @@ KV_DECLARE_SCRIPT(buff_stamina);
 KV_DECLARE_SCRIPT(attack_vfx_create);
 KV_DECLARE_SCRIPT(set_icon_shine);
 KV_DECLARE_SCRIPT(AI_use_stamina);
+KV_DECLARE_SCRIPT(die_in_nest);
+KV_DECLARE_SCRIPT(show_tooltip);
+KV_DECLARE_SCRIPT(gtxt);
 
 using ksl::Value;
 using namespace battle;
@@ -60,6 +64,17 @@ constexpr int32_t kFirstDieYellow = 1;  // the enemy ability that turns its firs
 constexpr int32_t kShieldIcon = 15;
 constexpr int32_t kEmberIcon = 14;
 constexpr int32_t kStaminaIcon = 19;
+constexpr int32_t kTextOffColourRule = 967;
+
+// The first enemy die of a battle that lands off its colour says by what rule it may: a die
+// showing more than 1 adds 1 to any nest, on either side (else the enemy's DEF seems to grow by
+// a colour that is not its own).
+void TellTheOffColourRule(ksl::Context& ksl) {
+  if (ksl.Call(ksl_Script_die_in_nest, ksl.self[v_nest].Get(), true).Truth()) return;
+  if (FirstField(ksl, kObjBattle, v_off_colour_rule_told).Truth()) return;
+  ksl.With(kObjBattle, [&] { ksl.self[v_off_colour_rule_told] = true; });
+  ksl.Call(ksl_Script_show_tooltip, ksl.Call(ksl_Script_gtxt, kTextOffColourRule));
+}
 
 bool EnemyRelic(ksl::Context& ksl, const ksl::Name& relic) { return At(ksl.global[relic].Get(), kEnemy).Truth(); }
 
@@ -104,6 +119,7 @@ void LandEnemyDie(ksl::Context& ksl) {
     ksl.Call(ksl_Script_die_change_color);
   }
   ksl.Call(ksl_Script_die_add, d[v_nest].Get(), d[v_value].Get(), kEnemy);
+  TellTheOffColourRule(ksl);
   if (ksl.global[v_dice_drafted].Get() == Value(6) && ksl.global[v_draft].Get().Truth()) {
     ksl.Call(ksl_Script_AI_use_stamina, true);
   }

@@ -114,6 +114,7 @@ KV_VARIABLE(greed_ai_chance);
 KV_VARIABLE(ai_advanced_behaviour);
 KV_VARIABLE(debuff_array);
 KV_VARIABLE(shield_of_courage_effect_triggered);
+KV_VARIABLE(off_colour_rule_told);
 KV_VARIABLE(artemis_passive_triggered);
 KV_VARIABLE(slade_evaded_last_turn);
 KV_VARIABLE(slade_evaded_this_turn);
@@ -555,6 +556,7 @@ KV_OBJECT_EVENT(obj_battle, Create, 0) {
   s[v_debuff_array] = Pair(ksl, 0);
   for (int32_t side = 0; side < 2; ++side) s[v_debuff_array][side] = ksl.Call(f_array_create, 0);
   s[v_shield_of_courage_effect_triggered] = false;
+  s[v_off_colour_rule_told] = false;
   if (g[v_challenge].Get().Truth()) {
     SetUpChestChallenge(ksl);
   } else {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "game/journal/Journal.h"
+#include "game/town/TownScreen.h"
 #include "game/ui/Buttons.h"
 
 KV_GLOBAL(g_gamepad_mode_enabled);
@@ -117,6 +118,7 @@ KV_DECLARE_SCRIPT(create_btn);
 KV_DECLARE_SCRIPT(create_bottom_bar_btn);
 KV_DECLARE_SCRIPT(change_btn_text);
 KV_DECLARE_SCRIPT(sound_play);
+KV_DECLARE_SCRIPT(gtxt);
 
 using ksl::Value;
 using namespace journal;
@@ -125,6 +127,14 @@ namespace {
 
 constexpr double kFarOff = -10000000000.0;
 constexpr int32_t kTutorialPages = 15;
+
+// The current quest's words, and under them which house of the town opens next: a grey house
+// takes no click, so the journal says when it will (in a challenge every house is open).
+Value QuestText(ksl::Context& ksl, const Value& desc) {
+  const int32_t next = town::NextHouseText(town::ReadProgress(ksl));
+  if (next < 0 || ksl.global[v_g_challenge_mode].Get().Truth()) return desc;
+  return desc + Value("\n\n") + ksl.Call(ksl_Script_gtxt, next);
+}
 
 // The first two frames of the appear animation keep the arrows and the quest panel off screen.
 void IntroOffsets(ksl::Context& ksl) {
@@ -258,7 +268,7 @@ KV_OBJECT_EVENT(obj_journal_new, Create, 0) {
   IntroOffsets(ksl);
   const Value quest = g[v_g_current_quest].Get();
   s[v_current_quest_headline] = g[v_g_quest_name][quest.Int()].Get();
-  s[v_current_quest_text] = g[v_g_quest_desc][quest.Int()].Get();
+  s[v_current_quest_text] = QuestText(ksl, g[v_g_quest_desc][quest.Int()].Get());
   s[v_current_quest_text_height] = 0;
   s[v_headline] = "";
   s[v_text] = "";

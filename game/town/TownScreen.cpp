@@ -26,6 +26,11 @@ bool BuildingLocked(const TownProgress& p, int32_t type) {
          (f == 2 && type == kWitch) || (f == 2 && h == 1 && type != kBank) || (f == 3 && h == 2 && type != kWitch);
 }
 
+int32_t NextHouseText(const TownProgress& p) {
+  constexpr int32_t kAfterQuest[] = {964, 965, 966};  // smithy, bank, witch's hut
+  return p.finished >= 0 && p.finished < 3 ? kAfterQuest[p.finished] : -1;
+}
+
 int32_t OpenWindow(ksl::Context& ksl) {
   const ksl::Value window = ksl.global[v_g_town_window].Get();
   return window.IsUndefined() ? kNoWindow : window.Int();

@@ -57,6 +57,10 @@ TownProgress ReadProgress(ksl::Context& ksl);
 // Whether a building is locked at this point of the story (challenge mode unlocks all).
 bool BuildingLocked(const TownProgress& p, int32_t type);
 
+// The words on which house opens next (the smithy after the first quest, the bank after the
+// second, the witch's hut after the third), or -1 once every house is open.
+int32_t NextHouseText(const TownProgress& p);
+
 // The room's built-in `room` is the town's or the map's.
 inline bool InTown() { return Room() == kRoomTown; }
 inline bool OnMap() { return Room() == kRoomMap; }

@@ -2,7 +2,8 @@
 // program's start: the town saved and loaded before the story's first talk (the purse as it was),
 // the inn visited before that talk (its window waits for the talk, which is marked and pressable
 // by the mouse, the pad and the keys as a pad), the talk heard once; on the first floor the
-// trader answered with an empty slot. (The trade with an item is played on a floor of its own in
+// trader answered with an empty slot, the journal's quest page naming the house the town opens next,
+// and the first enemy die laid off its colour in a fight told by the rule that lets it. (The trade with an item is played on a floor of its own in
 // tests/game/map/MapInteractionRunTest.cpp: the first quest's trader wants a trinket, which its
 // floors give only by chance.)
 #include <algorithm>
@@ -167,6 +168,125 @@ TEST_F(FirstHourFaults, TheFirstTradersEmptyOfferAnsweredSaysHowToTradeAndTheMap
   ASSERT_TRUE(player->Until("the overview closed", [&] { return run->Instances(kObjMapOverview).empty(); }, 60));
   const Cell here = HeroCell();
   ASSERT_TRUE(WalkTheFloors("a step on", [&] { return !(HeroCell() == here); }, 40)) << "the hero walks on";
+}
+
+// The journal's front page under the current quest names the grey house that opens next; in the
+// fights, the first enemy die that lands on a nest not of its colour brings the words of the rule
+// that lets it there (off its colour a die adds 1 to any nest, on either side); a die carried
+// over the hero's value of its stat opens no tooltip.
+class FirstHourRulesTold : public FirstHourFaults {
+ protected:
+  static constexpr const char* kHouseWords = "The Smithy opens when the first of the heroes' quests is done.";
+  static constexpr const char* kRuleWords = "adds 1 to any nest";
+  // An enemy die at rest in a nest of another colour (yellow and pink fit every nest).
+  static bool OffItsColour(const game_test::GameRun& game) {
+    for (CInstance* die : game.Instances(battle::kObjDie)) {
+      const double colour = game.Variable(die, "color").Real(), nest = game.Variable(die, "nest").Real();
+      if (game.Variable(die, "alignment").Real() == 1 && nest >= 0 && colour < 4 && colour != nest &&
+          game.Variable(die, "next_color").Real() == -1 && !game.Variable(die, "anchored").Truth()) {
+        return true;
+      }
+    }
+    return false;
+  }
+  // Before each of the hero's moves: a die the enemy laid off its colour, the first time, is
+  // looked at until the rule's words show.
+  bool FightMove() override {
+    game_test::GameRun& game = *fighter.run;
+    if (!offColourMet && OffItsColour(game)) {
+      offColourMet = true;
+      player->Screen("an enemy die off its colour", ShowsText(kRuleWords));
+      for (int32_t f = 0; f < 60 && !ruleTold; ++f) {
+        ruleTold = player->Sees(kRuleWords);
+        if (!ruleTold) fighter.Watch(1);
+      }
+      fighter.Watch(30);  // the bubble opens
+      ruleTold = ruleTold && player->Sees(kRuleWords);
+      player->Keep("enemy_die_off_its_colour");
+    }
+    if (!carriedOverAStat) CarryADieOverItsStatsValue();
+    return FirstHourFaults::FightMove();
+  }
+  // The hero's value of a stat (its information icon beside the row), left of the board's middle.
+  CInstance* HeroStatValue(int32_t stat) const {
+    game_test::GameRun& game = *fighter.run;
+    for (CInstance* b : game.Instances(kObjBtn)) {
+      if (game.Variable(b, "type").Real() == kBtnStatValue && game.Variable(b, "pos").Real() == stat &&
+          fighter.Middle(b).x < 240) {
+        return b;
+      }
+    }
+    return nullptr;
+  }
+  // A tray die carried over the hero's value of its stat and held there: the stat's tooltip stays
+  // shut while the die is carried (it would cover the rows the die may go to); let go, the die
+  // goes to the stat's row, and the pointer resting there then opens the tooltip.
+  void CarryADieOverItsStatsValue() {
+    game_test::GameRun& game = *fighter.run;
+    CInstance* die = fighter.TakeableDie();
+    if (die == nullptr) return;
+    const int32_t stat = std::min(3, game.Variable(die, "color").Int());
+    CInstance* value = HeroStatValue(stat);
+    if (value == nullptr) return;
+    carriedOverAStat = true;
+    const auto from = fighter.Middle(die), to = fighter.Middle(value);
+    game.MouseMove(from.x, from.y);
+    fighter.Watch(2);
+    game.MousePress();
+    fighter.Watch(2);
+    game.MouseMove((from.x + to.x) / 2, (from.y + to.y) / 2);
+    fighter.Watch(2);
+    game.MouseMove(to.x, to.y);
+    bool tooltip = false;
+    for (int32_t f = 0; f < 40; ++f) {
+      fighter.Watch(1);
+      tooltip = tooltip || player->Sees(kStatDescriptions[stat]);
+    }
+    EXPECT_TRUE(game.Global("any_dragged").Truth()) << "the die is still carried";
+    EXPECT_FALSE(tooltip) << "the stat's tooltip opened under a carried die";
+    player->Screen("a die carried over its stat's value", ShowsThat("a carried die", [&] { return game.Global("any_dragged").Truth(); }));
+    player->Keep("die_over_its_stats_value");
+    game.MouseRelease();
+    fighter.Watch(4);
+    EXPECT_EQ(game.Variable(die, "nest").Real(), stat) << "let go on the value, the die goes to its stat's row";
+    // The pointer resting there with empty hands opens it.
+    game.MouseMove(to.x + 1, to.y);
+    bool opened = false;
+    for (int32_t f = 0; f < 40 && !opened; ++f) {
+      fighter.Watch(1);
+      opened = player->Sees(kStatDescriptions[stat]);
+    }
+    EXPECT_TRUE(opened) << "the stat's tooltip opens under the pointer once the hands are empty";
+  }
+  static constexpr int32_t kObjBtn = 84, kBtnStatValue = 117;
+  static constexpr const char* kStatDescriptions[] = {"Attack:", "Defence:", "Accuracy:", "Speed:"};
+  bool offColourMet = false, ruleTold = false, carriedOverAStat = false;
+};
+
+TEST_F(FirstHourRulesTold, TheJournalNamesTheHouseThatOpensNextAndAnEnemyDieOffItsColourIsToldByItsRule) {
+  PlayThroughTheTutorialToTheTown();
+  ASSERT_FALSE(HasFatalFailure());
+  PlayTheTownToTheFirstFloor();
+  ASSERT_FALSE(HasFatalFailure());
+
+  const auto journalOpen = [&] { return !run->Instances(kObjJournal).empty(); };
+  ASSERT_TRUE(player->Until("the floor's Journal", [&] { return FloorBuilt() && player->Sees("Journal"); }, 600));
+  player->Wait(30);
+  ASSERT_TRUE(player->Click("Journal"));
+  player->Screen("the journal on the first floor", ShowsText(kHouseWords));
+  ASSERT_TRUE(player->Until("the journal", journalOpen, 60));
+  EXPECT_TRUE(player->Until("the next house named", [&] { return player->Sees(kHouseWords); }, 180))
+      << "the journal's quest page says when the smithy opens";
+  player->Wait(30);
+  player->Keep("journal_names_the_next_house");
+  ASSERT_TRUE(player->Until("the journal's Close", [&] { return ButtonOfType(kBtnJournalClose) != nullptr; }, 120));
+  ASSERT_TRUE(ClickButtonOfType(kBtnJournalClose));
+  ASSERT_TRUE(player->Until("the journal closed", [&] { return !journalOpen(); }, 120));
+
+  seekFights = true;
+  ASSERT_TRUE(WalkTheFloors("an enemy die off its colour", [&] { return offColourMet; }, 900));
+  EXPECT_TRUE(ruleTold) << "the enemy's die off its colour comes with the rule that lets it";
+  EXPECT_TRUE(carriedOverAStat) << "a die was carried over its stat's value";
 }
 
 class FirstHourFaultsByTheCursor : public CursorRoad, public ::testing::WithParamInterface<Device> {};

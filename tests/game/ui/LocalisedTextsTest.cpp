@@ -129,8 +129,8 @@ TEST_F(LocalisedTexts, EveryTextIdTheCodeNamesIsSetInEnglishWithItsPlaceholders)
 
 // The lesson and the journal teach the battle's own rules: a die's colour gives its nest (red ATK,
 // white DEF, green ACC, blue SPD); an attack lands when ACC reaches its number and ATK beats the
-// other side's DEF; SPD only decides who strikes first. The colour rule binds the hero's dice:
-// the enemy may move a die to another nest.
+// other side's DEF; SPD only decides who strikes first. The colour rule binds both sides alike
+// (off its colour a die adds only 1), and yellow and pink dice fit every nest.
 TEST_F(LocalisedTexts, TheTaughtRulesAreTheBattles) {
   const struct {
     int32_t id;
@@ -140,7 +140,9 @@ TEST_F(LocalisedTexts, TheTaughtRulesAreTheBattles) {
       {1033, {"SPD", "blue"}, {"yellow"}},
       {1043, {"Green", "ACC", "blue", "SPD", "red", "ATK"}, {"yellow"}},
       {1028, {"ACC", "Green"}, {"SPD"}},
-      {4103, {"Your", "enemy"}, {}},  // the enemy's dice may go to other nests
+      {4103, {"only 1", "enemy", "Yellow", "pink"}, {"as it likes"}},
+      {5021, {"Yellow", "any nest"}, {}},
+      {5034, {"Pink", "any nest", "random"}, {}},
       {1027, {"ACC"}, {"SPD"}},
       {5025, {"ACC"}, {"SPD"}},
       {4105, {"ATK", "DEF"}, {"damage"}},
