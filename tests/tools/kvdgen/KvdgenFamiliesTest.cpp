@@ -484,7 +484,7 @@ TEST(KvdgenFamilies, EveryItemOfTheGamesSheetHasAPicture) {
 }
 
 // The rows the item table makes epic among the plain foods and bag treasures are named, and so
-// drawn, as rare things of their kind: a golden fruit, a golden idol, not an everyday apple or a
+// drawn, as rare things of their kind: a golden fruit, a golden relic, not an everyday apple or a
 // handful of coins.
 TEST(KvdgenFamilies, TheGamesEpicFoodAndTreasureAreNamedAndDrawnAsRareThings) {
   const std::vector<std::string> names = GameItemNames();
@@ -492,7 +492,7 @@ TEST(KvdgenFamilies, TheGamesEpicFoodAndTreasureAreNamedAndDrawnAsRareThings) {
   const struct {
     size_t row;
     const char* pictogram;
-  } kCases[] = {{12, "fruit"}, {73, "idol"}};
+  } kCases[] = {{12, "fruit"}, {73, "chalice"}};
   for (const auto& c : kCases) {
     const kvdgen::ItemLook look = kvdgen::LookOfItem(names[c.row]);
     EXPECT_STREQ(kvdgen::PictogramName(look.pictogram), c.pictogram) << c.row << " \"" << names[c.row] << "\"";
