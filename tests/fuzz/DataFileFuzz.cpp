@@ -26,6 +26,7 @@
 #include "runtime/Files/Runner/WadCodeSeam.h"
 #include "runtime/Files/Script/ScriptChunk.h"
 #include "runtime/Files/Script/ScriptError.h"
+#include "runtime/Files/Shader/EffectsManager.h"
 #include "runtime/Files/Shader/Shader_Main.h"
 #include "runtime/Files/Sound/Audio_Main.h"
 #include "runtime/Files/TimeLine/SequenceManager.h"
@@ -107,6 +108,9 @@ KV_FUZZ_TARGET(datafile) {
   Texture_FreeAll();
   Script_Free();
   Shader_FreeAll();
+  // kvrun frees the effect definitions as the next load begins; the last input's would otherwise
+  // go only with the table's static, which frees its cells but not what they hold.
+  EffectsManager::FreeDefinitions();
   Audio_Quit();  // audio stays off here: the sound tables are emptied
   TextureHandle_Clear();
   Wad_Free();

@@ -32,6 +32,9 @@ int32_t GC_SlotCapacity();
 // The generation new objects take, and the widening of a generation's slot range.
 int32_t GC_CurrentGeneration();
 void GC_ExtendGenerationSlotRange(int32_t generation, int32_t slot);
+// Every object registered now joins the load generation as a root of its remembered set, so that
+// no later collection frees it (a harness keeps what was made before it starts collecting).
+void GC_KeepRegisteredObjects();
 
 // Announces that `container` now holds a reference to `target`. Null on either side is ignored.
 void GC_WriteBarrier(KVObjectBase* container, KVObjectBase* target);

@@ -138,6 +138,16 @@ void GC_ExtendGenerationSlotRange(int32_t generation, int32_t slot) {
   g_GCGenerations[generation].ExtendSlotRange(slot);
 }
 
+void GC_KeepRegisteredObjects() {
+  for (int32_t slot = 0; slot < GC_SlotCapacity(); ++slot) {
+    KVObjectBase* object = GC_ObjectInSlot(slot);
+    if (object == nullptr) continue;
+    object->generation = GC_LOAD_GENERATION;
+    GC_ExtendGenerationSlotRange(GC_LOAD_GENERATION, slot);
+    GC_RememberInGeneration(GC_LOAD_GENERATION, object);
+  }
+}
+
 void GC_InitGenerations() {
   for (int32_t i = 0; i < GC_GENERATION_COUNT; ++i) g_GCGenerations[i].number = i;
   g_GC.allocationGeneration = GC_LOAD_GENERATION;

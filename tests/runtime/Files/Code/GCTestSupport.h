@@ -119,15 +119,7 @@ class GCTest : public ::testing::Test {
   KVObjectBase* root = nullptr;
 
  private:
-  static void KeepEarlierObjects() {
-    for (int32_t slot = 0; slot < GC_SlotCapacity(); ++slot) {
-      KVObjectBase* object = GC_ObjectInSlot(slot);
-      if (object == nullptr) continue;
-      object->generation = GC_LOAD_GENERATION;
-      GC_ExtendGenerationSlotRange(GC_LOAD_GENERATION, slot);
-      GC_RememberInGeneration(GC_LOAD_GENERATION, object);
-    }
-  }
+  static void KeepEarlierObjects() { GC_KeepRegisteredObjects(); }
 
   bool (*savedRoomRunning_)() = nullptr;
   bool savedGameRunning_ = false;
