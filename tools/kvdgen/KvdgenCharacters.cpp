@@ -40,7 +40,6 @@ constexpr Character kCharacters[] = {
     {"chest", P::Blob, {145, 92, 45}, {225, 185, 60}, {250, 245, 235}, {60, 20, 25}, W::None, T::None, C::Tunic, M::None, false, false, 1},
     // The story's people, as the conversations, the map and the town show them.
     {"wick", P::Person, {150, 110, 60}, {90, 70, 50}, {255, 225, 150}, {90, 70, 50}, W::Lantern, T::None, C::Coat, M::None, false, false, 1},
-    {"warden", P::Person, {95, 120, 80}, kSteel, kSkin, {80, 60, 40}, W::Helmet, T::Spear, C::Armour, M::None, true, false, 1},
     {"mayor", P::Person, {170, 45, 60}, {235, 195, 70}, kSkin, {30, 26, 34}, W::Hat, T::None, C::Coat, M::None, false, false, 1},
     {"hooded_figure", P::Person, {55, 55, 70}, {90, 90, 110}, {170, 165, 175}, {38, 38, 50}, W::Hood, T::None, C::Robe, M::None, false, false, 1},
     {"tove", P::Person, {60, 160, 150}, {130, 90, 50}, kSkin, {230, 190, 90}, W::Hair, T::None, C::Tunic, M::None, false, false, 1},

@@ -288,6 +288,27 @@ int32_t IntroTownRidge(int32_t layer) {
   return kRows[std::clamp(layer, 0, 8)];
 }
 
+// The town's nearest layer, drawn at twice its size, shows its rows down to 380 at most; the film's
+// "crept up" panel lays the layer's last 64 rows over its own top (the layer's row 536 on the
+// film's row 0): there it is the town's ground at the top of the cut, on the panel's own surface
+// line (the film's row 57), clear above so the panel's dusk and houses show.
+namespace {
+constexpr int32_t kIntroTownSeenRows = 400, kIntroTownFilmTop = 536, kFilmSurface = 57;
+
+void PaintIntroTownEdge(Canvas& c, const Zone& z) {
+  const int32_t w = c.Width(), ground = kIntroTownFilmTop + kFilmSurface;
+  constexpr Colour kInk{20, 16, 24};
+  const Colour grass = Mix(z.middle, z.ground, 0.4f), soil = Mix(z.ground, kInk, 0.35f);
+  c.Fill(0, ground - 1, w, 1, kInk);
+  c.Fill(0, ground, w, 2, grass);
+  c.Fill(0, ground + 2, w, c.Height() - ground - 2, soil);
+  for (int32_t x = 3; x < w; x += 7 + int32_t(Hash(std::to_string(x)) % 6)) {  // tufts over the edge
+    c.Fill(x, ground - 3, 1, 2, grass);
+    c.Fill(x + 1, ground - 2, 1, 1, grass);
+  }
+}
+}  // namespace
+
 // The final gate's box in the finale's back layer (176 x 128 at (232, 147)), the stone rim of the
 // gateway round its arch, and whether a point of the box (its own coordinates) lies in the arch's
 // opening, `grow` times as wide and as high.
@@ -414,14 +435,16 @@ void PaintBackdrop(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt 
     const float swing = front ? 0.2f : 1.0f;
     const float base = introTown ? float(IntroTownRidge(layer)) : float(h) * (layered && h <= 64 ? 0.4f : step);
     const float phase = float(Hash(z.name) % 100) / 100.0f + float(layer);
+    const int32_t bottom = introTown && layer == 8 ? std::min(h, kIntroTownSeenRows) : h;
     for (int32_t x = 0; x < w; ++x) {
       // Hills that repeat over the width, so that a backdrop tiled side by side joins.
       const float u = float(x) / float(w);
       const float ridge = base + swing * (float(h) * 0.06f * std::sin(2 * kPi * (u * 2 + phase)) +
                                           float(h) * 0.03f * std::sin(2 * kPi * (u * 5 + phase * 2)));
-      for (int32_t y = std::max(0, int32_t(ridge)); y < h; ++y) c.Put(x, y, Mix(ground, z.ground, float(y) / float(h) * 0.5f));
+      for (int32_t y = std::max(0, int32_t(ridge)); y < bottom; ++y) c.Put(x, y, Mix(ground, z.ground, float(y) / float(h) * 0.5f));
     }
   }
+  if (introTown && f.index == 8) PaintIntroTownEdge(c, z);
   if (layered && f.index == 0 && slot.label == "finale") PaintGateway(c, z);
 }
 

@@ -53,6 +53,12 @@ TEST_F(TitleRun, TheLogosAndTheFilmPlayAndSpaceFadesIntoTheMainMenu) {
   EXPECT_EQ(DrawsOf(kSprPanels).back().record.frame, 2);
   EXPECT_EQ(DrawsOf(kSprTown).size(), 1u);
   ExpectPicture("panel 2", "title_29.png");
+  {  // its top, where the town's nearest ground lies over the panel: the dusk and the houses show
+    int width = 0, height = 0;
+    const std::vector<uint8_t> crept = Frame("title_29.png", &width, &height);
+    ASSERT_EQ(width, 960);
+    EXPECT_GT(Colours(crept, width, 0, 0, width, 110), 4u) << "the top of the panel is no flat band";
+  }
 
   // The town panel: its sky and hills (the layers that do not drift sideways) and the sky's
   // detail span the whole 960-pixel screen, so no half of it stays black.

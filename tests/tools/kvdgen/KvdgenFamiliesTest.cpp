@@ -146,7 +146,7 @@ TEST(KvdgenFamilies, ANameGoesToItsFamilyAndAnUnknownOneToThePlainShape) {
       {"", "map figure", "fleet heal", Family::MapFigure, 0, "fleet", "heal", false},
       {"", "figure", "chest", Family::Figure, 0, "chest", "idle", false},
       {"", "effect", "glow", Family::Effect, 0, "glow", "", false},
-      {"", "map figure", "warden investigate", Family::MapFigure, 0, "warden", "investigate", false},
+      {"", "map figure", "fleet_shadow investigate", Family::MapFigure, 0, "fleet_shadow", "investigate", false},
       {"", "map figure", "corrupted_mineral_digger", Family::MapFigure, 0, "corrupted_mineral_digger", "", false},
       {"", "talk", "sister_ada", Family::Talk, 0, "sister_ada", "", false},
       {"", "icon", "corner", Family::Icon, 0, "corner", "", false},
@@ -311,12 +311,14 @@ TEST(KvdgenFamilies, StoryFiguresAndConversationPortraitsShowWhoAndHow) {
     slot.label = label;
     return LookOf(kvdgen::DrawSpriteStrip(slot), 0, 24);
   };
-  const Look warden = figure("warden");
+  const Look shadow = figure("fleet_shadow");
+  EXPECT_EQ(shadow.mask, figure("fleet").mask) << "Fleet's shadow stands in Fleet's own shape";
+  EXPECT_GT(Distance(shadow, figure("fleet")), 40) << "darkened by the corruption";
   for (const char* other : {"necromancer", "greed", "wick", "kohler"}) {
-    EXPECT_GT(Distance(warden, figure(other)), 40) << other << " in colours of its own";
+    EXPECT_GT(Distance(shadow, figure(other)), 40) << other << " in colours of its own";
   }
-  for (const char* pose : {"warden hurt", "warden investigate", "warden cheer", "warden slain"}) {
-    EXPECT_NE(warden.mask, figure(pose).mask) << pose;
+  for (const char* pose : {"fleet_shadow hurt", "fleet_shadow investigate", "fleet_shadow cheer", "fleet_shadow slain"}) {
+    EXPECT_NE(shadow.mask, figure(pose).mask) << pose;
   }
   auto talk = [](const char* who) {
     kvdgen::SpriteSlot slot = Slot("", 160, 240, 8);
@@ -336,7 +338,7 @@ TEST(KvdgenFamilies, StoryFiguresAndConversationPortraitsShowWhoAndHow) {
     faces.insert(face);
   }
   EXPECT_EQ(faces.size(), 8u) << "one expression an emote";
-  EXPECT_GT(Distance(LookOf(mayor, 0, 160), LookOf(talk("warden"), 0, 160)), 40) << "two speakers look apart";
+  EXPECT_GT(Distance(LookOf(mayor, 0, 160), LookOf(talk("fleet_shadow"), 0, 160)), 40) << "two speakers look apart";
 }
 
 TEST(KvdgenFamilies, ItemsTakeTheirRaritysGroundAndTilesRepeatOnTheTileSize) {

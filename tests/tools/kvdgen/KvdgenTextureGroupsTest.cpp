@@ -38,7 +38,7 @@ TEST(KvdgenTextureGroups, EachSlotGoesToTheGroupItsScreenPrefetches) {
       {"", "figure", "kohler idle", "mon_kohler"},
       {"spr_fleet_chibi_idle", "", "", "map_chibis"},
       {"spr_fleet_chibi_back", "", "", "map_chibis"},
-      {"", "map figure", "warden hurt", "map_chibis"},
+      {"", "map figure", "fleet_shadow hurt", "map_chibis"},
       {"", "structure", "chest", "Default"},
       {"spr_door_lock_caves", "", "", "Default"},
   };
