@@ -19,6 +19,7 @@
 #include "tests/game/harness/MapReading.h"
 #include "tests/game/map/MapPointer.h"
 #include "tests/game/playthrough/TutorialRoad.h"
+#include "tests/game/town/TownTestSupport.h"
 
 namespace playthrough {
 
@@ -44,6 +45,25 @@ struct Walked {
 
 class CampaignRoad : public TutorialRoad {
  protected:
+  // --- A set-up's campaign ---
+  // A campaign in slot 1 past its first chapters, as a new story started there leaves it: the
+  // tutorial beaten, every earlier tip and lesson seen, the purse of a new game, in the town.
+  void SetUpALaterCampaign() {
+    town_test::SetUpCampaign(*run);
+    for (const char* seen : {"g_tutorial_beaten", "g_blacksmith_tip", "g_doctor_tip", "g_chest_tip", "g_pink_dice_tip",
+                             "g_lava_tip", "g_fleet_resist_tip", "g_avenge_tip", "in_town"}) {
+      run->SetGlobal(seen, true);
+    }
+    run->SetGlobal("g_map_tutorial", 0);
+    run->SetGlobal("g_ACC_tutorial", 2);
+    run->SetGlobal("g_bait_tutorial", false);
+    run->SetGlobal("g_character_tutorial", town_test::Array({1, 1, 1, 1}));
+    run->SetGlobal("g_current_slot", 0);
+    run->SetGlobal("elevator_used", false);
+    run->SetGlobal("current_bank_items", -1);
+    run->SetGlobal("g_gold", 0);  // the purse a new game gives, which the set-up skips
+  }
+
   // --- What the player sees ---
   // A conversation box stands open (a closed box may stay behind, idle, until the next one).
   bool Talking() const {

@@ -31,27 +31,15 @@ class FinaleRoad : public CampaignRoad {
     ASSERT_TRUE(run->Running()) << run->ConsoleText();
     player = std::make_unique<ScriptedPlayer>(*run, folder);
     run->Frames(1);
-    town_test::SetUpCampaign(*run);
-    for (const char* seen : {"g_tutorial_beaten", "g_blacksmith_tip", "g_doctor_tip", "g_chest_tip", "g_pink_dice_tip",
-                             "g_lava_tip", "g_fleet_resist_tip", "g_avenge_tip", "in_town"}) {
-      run->SetGlobal(seen, true);
-    }
-    run->SetGlobal("g_map_tutorial", 0);
-    run->SetGlobal("g_ACC_tutorial", 2);
-    run->SetGlobal("g_bait_tutorial", false);
+    SetUpALaterCampaign();
     {
       // Scoped: the array's reference goes before the program shuts down.
       const ksl::Value abilities = run->Global("g_ability_discovered");
       const int32_t n = game_test::CallBuiltin("array_length", {abilities}).Int();
       for (int32_t i = 0; i < n; ++i) game_test::CallBuiltin("array_set", {abilities, i, true});
     }
-    run->SetGlobal("g_character_tutorial", town_test::Array({1, 1, 1, 1}));
     run->SetGlobal("g_quest_progression", kLastChapterOpens);
     run->SetGlobal("g_current_quest", kLastQuest);
-    run->SetGlobal("g_current_slot", 0);
-    run->SetGlobal("elevator_used", false);
-    run->SetGlobal("current_bank_items", -1);
-    run->SetGlobal("g_gold", 0);  // the purse a new game gives, which this set-up skips
     last_chapter::RaiseTheSmithsUpgrades(*run);
     run->EnterRoom(kRoomTown);
     player->Screen("the set-up's town", shows::Room(*run, shows::kRoomTown, "the town"));
