@@ -4,7 +4,7 @@
 // The set-up starts that floor as a run's start does and saves it by input (Pause, Save and quit,
 // Yes); the program then starts again, the title skipped, the slot loaded by clicks, and the
 // reload builds the floor again on the kept seed: it stands whole, each room with its hero spot,
-// the hero's room lit, the bottom bar's Pause there to take a click.
+// the hero's room lit, the bottom bar's Pause there to save it again.
 #include <string>
 
 #include "tests/game/playthrough/CampaignRoad.h"
@@ -104,6 +104,8 @@ TEST_F(StubbornFloorRun, TheSlotSavedOnAFloorThatFailsFiftyBuildsLoadsIntoTheWho
   ASSERT_TRUE(game_test::CallBuiltin("instance_exists", {heroRoom}).Truth()) << "the hero stands in a room";
   EXPECT_TRUE(game_test::CallBuiltin("variable_instance_get", {heroRoom, "lit"}).Truth()) << "the hero's room is lit";
   EXPECT_NE(ButtonOfType(kBtnPause), nullptr) << "the bottom bar";
+  // The bar's Pause takes the click: the floor saved again and the main menu.
+  EXPECT_TRUE(SaveAndQuit("the reloaded floor's save"));
   EXPECT_TRUE(run->ScriptErrors().empty()) << run->ScriptErrors().front();
 }
 
