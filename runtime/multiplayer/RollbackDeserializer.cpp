@@ -306,7 +306,18 @@ bool RollbackDeserializer::ReadReference(IBuffer* buffer, CInstance* self, KVObj
         if (!I32(buffer, &bound, "a method's bound-self flag")) return false;
         RValue_FreeRef(&method->boundSelf);
         RValue_InitUnset(&method->boundSelf);
-        if (bound > 0 && !ReadValue(buffer, self, method, &method->boundSelf)) return false;
+        if (bound > 0) {
+          // A bound self is an object, left to the collector when the method goes: a text or an
+          // array there would never be released, so the image is refused.
+          const bool read = ReadValue(buffer, self, method, &method->boundSelf);
+          const uint32_t kind = RValue_Kind(&method->boundSelf);
+          if (kind == KIND_STRING || kind == KIND_ARRAY) {
+            RValue_FreeIfRef(&method->boundSelf);
+            RValue_InitUnset(&method->boundSelf);
+            return read ? Fail(buffer, "a method bound to a value that is no object") : false;
+          }
+          if (!read) return false;
+        }
         *out = method;
       } else {
         *out = CreateObject(objectKind, container);

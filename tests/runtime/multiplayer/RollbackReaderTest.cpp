@@ -193,6 +193,9 @@ TEST_F(RollbackReaderTest, DamagedValuesAreRefusedOrReportedByName) {
       {"object of no known kind", join({word(KIND_STRUCT), word(0), word(25), {0}, word(0), word(0)}),
        "No idea how to create OBJECT_KIND=25", false},
       {"string with no end", {1, 0, 0, 0, 'a', 'b'}, "a string", false},
+      {"method bound to a text", join({word(KIND_STRUCT), word(0), word(OBJECT_KIND_METHOD), {0}, word(0), word(-1), word(1),
+                                       {1, 0, 0, 0, 'a', 0}}),
+       "a method bound to a value that is no object", false},
   };
   value_test::ErrorCapture errors;
   for (const DamageCase& c : cases) {
