@@ -199,9 +199,11 @@ bool CRoom::LoadFromChunk(const WadChunk& chunk, uint32_t recordAt) {
   } else {
     recordInstances = RoomRecordList_Create(count);
     ownsRecordInstances = true;
+    // Every entry is found before any is rewritten: an entry may lie over the pointer list, and
+    // its rewritten code fields would move the later (range-checked) pointers anywhere.
+    for (uint32_t i = 0; i < count; ++i) recordInstances->entries[i] = chunk.image + r.Entry(pointersAt, i);
     for (uint32_t i = 0; i < count; ++i) {
-      uint8_t* entry = chunk.image + r.Entry(pointersAt, i);
-      recordInstances->entries[i] = entry;
+      uint8_t* entry = recordInstances->entries[i];
       RoomRecord_SetI32(entry, RoomInstanceField::CreationCode,
                         CodeTableIndex(RoomRecord_I32(entry, RoomInstanceField::CreationCode)));
       RoomRecord_SetI32(entry, RoomInstanceField::PreCreateCode,
