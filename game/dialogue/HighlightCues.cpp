@@ -1,12 +1,15 @@
 // The battle conversations point at the screen while they talk: per line they switch the battle's
 // highlight dots and circle, and three tutorial hooks put a highlight box on the stamina button
-// and, with the pad, move its cursor onto a die or an inventory slot.
+// (giving the hero the stamina its lesson spends) and, with the pad, move its cursor onto a die or
+// an inventory slot.
 #include "game/dialogue/CueText.h"
 #include "game/dialogue/Dialogue.h"
 #include "game/items/ItemRecord.h"
 #include "game/ui/Buttons.h"
 
 KV_GLOBAL(g_gamepad_mode_enabled);
+KV_GLOBAL(g_stat_value);
+KV_GLOBAL(g_character_class);
 KV_VARIABLE(id);
 KV_VARIABLE(x);
 KV_VARIABLE(value);
@@ -25,6 +28,8 @@ KV_DECLARE_SCRIPT(hicircle_reset);
 KV_DECLARE_SCRIPT(sound_play);
 KV_DECLARE_SCRIPT(instance_create);
 KV_DECLARE_SCRIPT(get_inv);
+KV_DECLARE_SCRIPT(buff_stamina);
+KV_DECLARE_SCRIPT(get_char_stats);
 
 using ksl::Value;
 
@@ -33,6 +38,8 @@ namespace dialogue {
 namespace {
 
 constexpr int32_t kItemToPoint = 12;
+// The stamina lesson waits for ATK to hold three stamina, one press of its plus each.
+constexpr int32_t kLessonStamina = 3, kStamina = 4, kHero = 0;
 
 // dot x1 y1 x2 y2, nodot, circle x y width, nocircle, fullclose (closed from its full
 // width), sound n, and the hooks die, stamina and slot. A conversation may have several rows:
@@ -81,8 +88,18 @@ void DieHook(ksl::Context& ksl) {
   Hover(ksl, six, false);
 }
 
-// A highlight box on the hero's stamina plus button; with the pad its cursor too.
+// A highlight box on the hero's stamina plus button; with the pad its cursor too. The town's first
+// arrival leaves the hero without stamina until a rest at the inn, which the story does not
+// insist on: a hero who comes with less than the lesson spends is given his class's stamina, as
+// a run of his own starts with (shown as a stamina buff), or the lesson would wait on presses
+// that can never count (the foe's DEF asks for more than three).
 void StaminaHook(ksl::Context& ksl) {
+  auto& g = ksl.global;
+  const Value pool = items::At(g[v_g_stat_value].Get(), kStamina, kHero);
+  if (pool < Value(kLessonStamina)) {
+    const Value own = ksl.Call(ksl_Script_get_char_stats, g[v_g_character_class].Get(), kStamina);
+    ksl.Call(ksl_Script_buff_stamina, kHero, own - pool);
+  }
   Value chosen;
   ksl.With(kObjStaminaBtn, [&] {
     auto& b = ksl.self;

@@ -333,6 +333,26 @@ TEST_F(DialogueHighlightCues, TheStaminaLessonBoxesThePlusButtonAndThePadCursorG
   EXPECT_TRUE(Field(control, "gp_battle_draft_ended").Truth());
 }
 
+// The lesson spends three stamina on ATK, then more to beat the foe's DEF: a hero who comes with
+// less than three (the town's first arrival leaves none until a rest) is given his class's own
+// stamina (10) at the line that asks; one with enough keeps his own.
+TEST_F(DialogueHighlightCues, TheStaminaLessonGivesAHeroWithoutEnoughTheStaminaItAsksFor) {
+  const struct {
+    int32_t pool, after;
+  } cases[] = {{0, 10}, {2, 10}, {3, 3}, {7, 7}};
+  for (const auto& c : cases) {
+    game_test::CallBuiltin("array_set", {At(run->Global("g_stat_value"), 4), 0, c.pool});
+    const Value lesson = Open(70);
+    run->Frames(1);
+    AdvanceTo(lesson, 3);
+    EXPECT_EQ(At(run->Global("g_stat_value"), 4, 0).Real(), c.pool) << "not before the line that asks";
+    AdvanceTo(lesson, 4);
+    EXPECT_EQ(At(run->Global("g_stat_value"), 4, 0).Real(), c.after) << "a pool of " << c.pool;
+    game_test::CallBuiltin("instance_destroy", {lesson});
+    run->Frames(1);
+  }
+}
+
 // Every line of every conversation, read through: the reactions the table holds, by kind.
 TEST_F(DialogueHighlightCues, ReadingEveryConversationThroughFiresTheReactionTablesCues) {
   run->LogInsteadOf<"dialog_shudder">();
