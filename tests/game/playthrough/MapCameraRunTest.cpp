@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "tests/game/playthrough/CampaignRoad.h"
 
@@ -118,6 +119,23 @@ TEST_F(MapCameraRun, TheFreeCameraStaysOverTheFloorCentreBringsTheHeroBackAndThe
   player->Wait(20);
   EXPECT_EQ(CaptionsDrawn("Scroll to move the map"), 1) << "the scroll hint after A";
   player->Keep("map_moved_by_the_keys");
+  player->Press(kKeyTab);  // the free camera again, which stops the keys' scrolling
+  player->Wait(20);
+
+  // The journal's page after its front: the notes, their title on its plate on the left page.
+  const auto journalPage = [&] {
+    const std::vector<CInstance*> journal = run->Instances(kObjJournal);
+    return journal.empty() ? -3.0 : run->Variable(journal.back(), "menu").Real();
+  };
+  ASSERT_TRUE(player->Click("Journal"));
+  ASSERT_TRUE(player->Until("the journal", [&] { return journalPage() == -2; }, 60));
+  player->Wait(60);
+  ASSERT_TRUE(player->Click(" > "));
+  ASSERT_TRUE(player->Until("the journal's notes", [&] { return journalPage() == -1; }, 60));
+  player->Wait(60);  // the page turned
+  player->Screen("the journal's notes", ShowsThat("the journal's notes", [&] { return journalPage() == -1; }));
+  EXPECT_GT(CaptionsDrawn("JOURNAL"), 0) << "the notes' title";
+  player->Keep("journal_notes");
 }
 
 }  // namespace
