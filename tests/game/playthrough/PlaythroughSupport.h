@@ -50,7 +50,9 @@ inline std::vector<KnownTextFinding> KnownTextFindings() {
   constexpr const char* kBoardOverTip = "an item's panel drawn under the open quest board";
   return {{"overlap", "Find out what stirs", "Golden Apple", kBoardOverTip},
           {"panel edge", "Find out what stirs", "Golden Apple", kBoardOverTip},
-          {"panel edge", "Use", "Find out what stirs", kBoardOverTip}};
+          {"panel edge", "Use", "Find out what stirs", kBoardOverTip},
+          // The item panel's uncaptioned mark (its rarity's square) under the board's words.
+          {"panel edge", "Find out what stirs", "", kBoardOverTip}};
 }
 
 // What the picture checks find today that another change mends, each with whose mend it waits for
