@@ -200,7 +200,8 @@ void DrawNameplate(ksl::Context& ksl, const Offset& view) {
     if (ksl.Call(ksl_Script_options_active).Truth() || previous == Value(210) || previous == Value(211) ||
         previous == Value(209) || previous == Value(215)) {
       mainMenu = false;
-      menuRoom = titleRoom;
+      // Over the title at the first start, as over the main menu: the panel headed at its top.
+      menuRoom = titleRoom || controller::CurrentRoom() == kRoomIntro;
     }
     ksl.Call(ksl_Script_font_set, 5);
     if (menuRoom || mainMenu) {
