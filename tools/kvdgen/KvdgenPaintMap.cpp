@@ -401,6 +401,12 @@ void PaintProp(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt f) {
   const int32_t w = c.Width(), h = c.Height();
   const float cx = float(w) / 2, s = float(std::min(w, h)) / 2 - 1;
   const float ground = float(h) - 2;
+  if (slot.label == "hills" && f.index % 6 == 3) {  // out on the hills a crate reads as a box: a tree stands there
+    c.Fill(int32_t(cx) - 1, int32_t(ground - s * 0.7f), 3, int32_t(s * 0.7f), {110, 76, 44});
+    c.Disc(cx, ground - s * 1.05f, s * 0.55f, {50, 120, 55});
+    c.Disc(cx - s * 0.2f, ground - s * 1.2f, s * 0.3f, {80, 150, 70});
+    return;
+  }
   const Colour tint = ZoneColour(slot.name.find("blacksmith") != std::string::npos ? 0 : p.value);
   switch ((f.index + (slot.name.find("blacksmith") != std::string::npos ? p.value * 2 + 3 : 0)) % 6) {
     case 0: c.Ellipse(cx, ground - s * 0.4f, s * 0.8f, s * 0.45f, 0, Mix(tint, kInk, 0.2f)); break;
