@@ -19,6 +19,7 @@
 #include "runtime/Files/Code/MethodValue.h"
 #include "runtime/Files/Code/ObjectContainer.h"
 #include "runtime/Files/Code/Struct.h"
+#include "runtime/Files/TimeLine/AnimCurve.h"
 #include "runtime/Files/TimeLine/SequenceManager.h"
 #include "runtime/multiplayer/RollbackDeserializer.h"
 #include "tests/fuzz/FuzzTarget.h"
@@ -47,8 +48,8 @@ KV_FUZZ_TARGET(state_image) {
     root->SetMemberObject("ObjectContainer", g_GCObjectContainer, RVALUE_FLAG_WRITABLE);
     GC_RememberInGeneration(GC_LOAD_GENERATION, root);
     GC_SetAllocationGeneration(0);
-    // A first room and curve make what the first instance and curve make once (their shared
-    // prototypes and accessors).
+    // A first room, curve, channel and point make what the first of each makes once (their
+    // shared prototypes and accessors).
     {
       state_image_room::Room room;
       std::vector<int32_t> ids;
@@ -56,6 +57,8 @@ KV_FUZZ_TARGET(state_image) {
     }
     CSequenceManager::CreateAnimCurve();
     CSequenceManager::FreeAnimCurves();
+    new CAnimCurveChannel();
+    new CCurvePoint();
     GC_CollectAll();
     return GC_LiveObjectCount();
   }();
