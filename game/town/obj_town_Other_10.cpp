@@ -1,6 +1,7 @@
 // obj_town, User event 0: the frame of the open window. Each window has its height and top edge;
 // the elevator's list is centred on the screen for its rows of 20 pixels; on the map every frame
-// grows by 5 (the bank by 10, the shop by its Close's row too) and rises by 10. A window not in the table keeps the last frame.
+// grows by 5 (the bank by 10), a house's by its Close's row too, and rises by 10. A window not in
+// the table keeps the last frame.
 #include "game/town/MapWindowClose.h"
 #include "game/town/TownScreen.h"
 
@@ -33,8 +34,8 @@ KV_OBJECT_EVENT(obj_town, Other, 10) {
   if (window == kRest) {
     // The town's rest building offers two rows at the list's 39-pixel pitch: its window holds
     // both, the second's description inside the bottom edge. The map's offers one, whose
-    // description takes two lines: its window is 8 px taller, so the close button that sits on
-    // its bottom edge stays under the second line.
+    // description takes two lines: its window is 8 px taller, so the close button's row under
+    // the list stays under the second line.
     s[v_building_bg_height] = map ? 48 : 84;
     s[v_building_bg_y] = map ? 100 : 80;
   }
@@ -44,6 +45,6 @@ KV_OBJECT_EVENT(obj_town, Other, 10) {
   }
   if (!map) return;
   s[v_building_bg_height] += window == kBank ? 10 : 5;
-  if (window == kShop) s[v_building_bg_height] += kMapShopCloseRow;
+  if (MapWindowHasCloseRow(window)) s[v_building_bg_height] += kMapHouseCloseRow;
   s[v_building_bg_y] -= 10;
 }

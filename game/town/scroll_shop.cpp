@@ -5,6 +5,7 @@
 // room, and the trader window fits its height to its rows. The bank shows one row of cells.
 #include <string>
 
+#include "game/town/MapWindowClose.h"
 #include "game/town/TownScreen.h"
 
 KV_GLOBAL(g_shop_scroll);
@@ -80,7 +81,7 @@ void PlaceSlot(ksl::Context& ksl, const Layout& l) {
     const double n = !l.map || l.unfold == Value(1) ? 8 : 0;
     offset = typeValue > l.unfold ? 20 - n : 0;
     const double height = l.unfold != Value(kNoUnfold) ? 74 - n : 54;
-    if (l.map) ksl.Call(ksl_Script_shop_window_resize, height, l.animate);
+    if (l.map) ksl.Call(ksl_Script_shop_window_resize, height + kMapHouseCloseRow, l.animate);  // and Close's row
   } else {
     offset = type * 20;
     if (l.window == kElevator) ksl.Call(ksl_Script_shop_window_resize, TraderHeight(ksl, l, type, &offset), l.animate);

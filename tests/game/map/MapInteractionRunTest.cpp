@@ -742,43 +742,59 @@ TEST_F(MapInteractionRun, AChallengeFightStartsABattleWithoutAnEnemyOfItsOwn) {
 }
 
 
-// A floor's shop, entered by a click: its window is headed by the shop's name as the town's
-// windows are, and its Close stands inside the window's frame, where a click closes it.
-TEST_F(MapInteractionRun, AFloorShopIsHeadedByItsNameAndClosesFromInsideItsFrame) {
-  StartOn(kChapterThree, false, kShopFloorLayout, kChallengeFloorRooms, true);
-  ASSERT_FALSE(HasFatalFailure());
-  ASSERT_EQ(Type(1, 0).Real(), 3) << Types();
-  ASSERT_TRUE(Enter(1, 0));
-  run->Frames(30);  // the window has grown to its size
-  ASSERT_EQ(run->Global("g_town_window").Real(), 3) << "the shop's window";
-  ASSERT_TRUE(run->WriteFramePng((dir / "room_floor shop.png").string()));
-  if (const char* screens = std::getenv("KV_SCREENS")) {
-    fs::copy_file(dir / "room_floor shop.png", fs::path(screens) / "room_floor shop.png", fs::copy_options::overwrite_existing);
+// Each house of a floor (the shop, the inn, the bank, the smithy), entered by a click: its window
+// is headed by the house's name as the town's windows are, and its Close stands inside the
+// window's frame, where a click closes it.
+TEST_F(MapInteractionRun, AFloorsHouseIsHeadedByItsNameAndClosesFromInsideItsFrame) {
+  const struct {
+    const char* what;
+    const char* layout;  // the house (1, 0) between the hero and the stairs
+    int32_t window;      // its room type and window number
+  } kHouses[] = {
+      {"shop", kShopFloorLayout, 3},
+      {"inn", "0\n@TE\n#\n───\n", 0},
+      {"bank", "0\n@SE\n#\n───\n", 1},
+      {"smithy", "0\n@BE\n#\n───\n", 4},
+  };
+  for (const auto& h : kHouses) {
+    SCOPED_TRACE(h.what);
+    run.reset();  // each house on a game of its own
+    StartOn(kChapterThree, false, h.layout, kChallengeFloorRooms, true);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(Type(1, 0).Real(), h.window) << Types();
+    ASSERT_TRUE(Enter(1, 0));
+    run->Frames(30);  // the window has grown to its size
+    ASSERT_EQ(run->Global("g_town_window").Real(), h.window) << "the house's window";
+    const std::string png = std::string("room_floor ") + h.what + ".png";
+    ASSERT_TRUE(run->WriteFramePng((dir / png).string()));
+    if (const char* screens = std::getenv("KV_SCREENS")) {
+      fs::copy_file(dir / png, fs::path(screens) / png, fs::copy_options::overwrite_existing);
+    }
+    const std::string name = game_test::ArrayAt(run->Global("g_building_name"), h.window).Text();
+    bool headed = false;
+    for (const game_test::RecordedDraw& d : run->DrawsOfFrame(run->FrameCount())) headed = headed || d.text == name;
+    EXPECT_TRUE(headed) << "the window's heading \"" << name << "\" drawn";
+    CInstance* town = run->Instances(1).at(0);
+    const double viewY = CallBuiltin("camera_get_view_y", {run->Variable(Controller(), "camera")}).Real();
+    const double viewX = CallBuiltin("camera_get_view_x", {run->Variable(Controller(), "camera")}).Real();
+    const double left = viewX + run->Variable(town, "building_bg_x").Real();
+    const double top = viewY + run->Variable(town, "building_bg_y").Real();
+    const double right = left + run->Variable(town, "building_bg_width").Real();
+    const double bottom = top + run->Variable(town, "building_bg_height").Real();
+    CInstance* close = nullptr;
+    for (CInstance* b : run->Instances(kObjBtn)) {
+      if (run->Variable(b, "type").Real() == 129) close = b;
+    }
+    ASSERT_NE(close, nullptr) << "the window's close button";
+    EXPECT_GE(run->Variable(close, "bbox_top").Real(), top) << "Close below the window's top";
+    EXPECT_LE(run->Variable(close, "bbox_bottom").Real(), bottom) << "Close above the window's bottom edge";
+    EXPECT_GE(run->Variable(close, "bbox_left").Real(), left);
+    EXPECT_LE(run->Variable(close, "bbox_right").Real(), right);
+    ASSERT_TRUE(ClickButton(129));
+    for (int32_t frame = 0; frame < 120 && run->Global("g_town_window").Real() != -1; ++frame) run->Frames(1);
+    EXPECT_EQ(run->Global("g_town_window").Real(), -1) << "closed by its button";
+    EXPECT_TRUE(run->ScriptErrors().empty()) << run->ScriptErrors().front();
   }
-  const std::string name = game_test::ArrayAt(run->Global("g_building_name"), 3).Text();
-  bool headed = false;
-  for (const game_test::RecordedDraw& d : run->DrawsOfFrame(run->FrameCount())) headed = headed || d.text == name;
-  EXPECT_TRUE(headed) << "the window's heading \"" << name << "\" drawn";
-  CInstance* town = run->Instances(1).at(0);
-  const double viewY = CallBuiltin("camera_get_view_y", {run->Variable(Controller(), "camera")}).Real();
-  const double viewX = CallBuiltin("camera_get_view_x", {run->Variable(Controller(), "camera")}).Real();
-  const double left = viewX + run->Variable(town, "building_bg_x").Real();
-  const double top = viewY + run->Variable(town, "building_bg_y").Real();
-  const double right = left + run->Variable(town, "building_bg_width").Real();
-  const double bottom = top + run->Variable(town, "building_bg_height").Real();
-  CInstance* close = nullptr;
-  for (CInstance* b : run->Instances(kObjBtn)) {
-    if (run->Variable(b, "type").Real() == 129) close = b;
-  }
-  ASSERT_NE(close, nullptr) << "the window's close button";
-  EXPECT_GE(run->Variable(close, "bbox_top").Real(), top) << "Close below the window's top";
-  EXPECT_LE(run->Variable(close, "bbox_bottom").Real(), bottom) << "Close above the window's bottom edge";
-  EXPECT_GE(run->Variable(close, "bbox_left").Real(), left);
-  EXPECT_LE(run->Variable(close, "bbox_right").Real(), right);
-  ASSERT_TRUE(ClickButton(129));
-  for (int32_t frame = 0; frame < 120 && run->Global("g_town_window").Real() != -1; ++frame) run->Frames(1);
-  EXPECT_EQ(run->Global("g_town_window").Real(), -1) << "closed by its button";
-  EXPECT_TRUE(run->ScriptErrors().empty()) << run->ScriptErrors().front();
 }
 
 // Each room of the floor entered by a click from the corridor, and what its handler shows: the

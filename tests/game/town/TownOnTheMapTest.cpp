@@ -31,8 +31,8 @@ TEST_F(TownOnTheMap, TheMapsWindowsAreTallerAndHigher) {
   const struct {
     int32_t window;
     double height, y;
-  } kCases[] = {{kBank, 35, 100}, {kRest, 53, 90},
-                {kShop, 94 + 12, 58},  // with its Close's row under the list
+  } kCases[] = {{kBank, 35 + 12, 100}, {kRest, 53 + 12, 90},  // a house's with its Close's row
+                {kShop, 94 + 12, 58},
                 {kElevator, 94 + 12 + 5, 75}};
   for (const auto& c : kCases) {
     run->SetGlobal("g_town_window", c.window);
