@@ -194,6 +194,7 @@ set(KV_COMPILED_ALONE
   tests/game/playthrough/OnlineLeaderboardRunTest.cpp
   tests/game/playthrough/PlayInAWindowTest.cpp
   tests/game/playthrough/SlotFaultsRunTest.cpp
+  tests/game/playthrough/StubbornFloorRunTest.cpp
   tests/game/scenes/CreditsWindowTest.cpp
   tests/game/scenes/RunEndTest.cpp
   tests/game/scenes/SceneBackdropTest.cpp
