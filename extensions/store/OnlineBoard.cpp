@@ -87,6 +87,7 @@ void OnlineBoard::Send(Call call) {
     return;
   }
   const int64_t tag = nextTag_++;
+  call.token = token_;
   http_.Start(tag, call.method.c_str(), settings_.url + call.path, call.body, token_);
   sent_[tag] = std::move(call);
 }
@@ -164,8 +165,18 @@ void OnlineBoard::Handle(const Call& call, const HttpResult& result) {
     settings_.say("Store: the leaderboard service is out of reach: " + result.error);
   }
   if (result.answered && result.status == 401 && call.kind != Kind::kRegister) {
-    token_.clear();  // the service no longer knows the account: a new one with the next request
-    code_.clear();
+    // The service no longer knows the account (its board started afresh): a new one with the next
+    // request, unless a call answered before this one has already made it.
+    if (call.token == token_) {
+      token_.clear();
+      code_.clear();
+    }
+    // The call goes again once, under the new account, so a score is not refused for a stale token.
+    if (!call.retried) {
+      Call again = call;
+      again.retried = true;
+      return Send(std::move(again));
+    }
   }
   switch (call.kind) {
     case Kind::kRegister: {

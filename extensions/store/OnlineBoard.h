@@ -46,6 +46,8 @@ class OnlineBoard {
     std::string board;
     int64_t score = 0;
     std::string method, path, body;
+    std::string token{};   // the account it went under
+    bool retried = false;  // sent again once after a refused account
   };
 
   void Begin();
