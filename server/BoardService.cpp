@@ -193,14 +193,22 @@ Response BoardService::Route(const Request& request) {
   return NotFound();
 }
 
+// The display name a request's body carries, checked; otherwise the refusal to answer with.
+static std::optional<std::string> NameOf(const Request& request, Response* refusal) {
+  const Json body = ParseBody(request, refusal);
+  if (!body) return std::nullopt;
+  std::optional<std::string> name = StringField(body.get(), "name");
+  if (!name || !ValidName(*name)) {
+    *refusal = BadRequest("\"name\" must be 1 to 16 characters of UTF-8, no control characters, no space at either end");
+    return std::nullopt;
+  }
+  return name;
+}
+
 Response BoardService::Register(const Request& request) {
   Response refusal;
-  const Json body = ParseBody(request, &refusal);
-  if (!body) return refusal;
-  const std::optional<std::string> name = StringField(body.get(), "name");
-  if (!name || !ValidName(*name)) {
-    return BadRequest("\"name\" must be 1 to 16 characters of UTF-8, no control characters, no space at either end");
-  }
+  const std::optional<std::string> name = NameOf(request, &refusal);
+  if (!name) return refusal;
   std::lock_guard lock(mutex_);
   for (int attempt = 0; attempt < kNewCodeTries; ++attempt) {
     const std::string token = NewToken(), code = NewFriendCode();
@@ -216,12 +224,8 @@ Response BoardService::Register(const Request& request) {
 
 Response BoardService::RenamePlayer(const Request& request, const Player& player) {
   Response refusal;
-  const Json body = ParseBody(request, &refusal);
-  if (!body) return refusal;
-  const std::optional<std::string> name = StringField(body.get(), "name");
-  if (!name || !ValidName(*name)) {
-    return BadRequest("\"name\" must be 1 to 16 characters of UTF-8, no control characters, no space at either end");
-  }
+  const std::optional<std::string> name = NameOf(request, &refusal);
+  if (!name) return refusal;
   store_.Rename(player.id, *name);
   Json answer = Object();
   json_object_object_add(answer.get(), "name", json_object_new_string(name->c_str()));
