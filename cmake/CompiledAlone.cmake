@@ -193,7 +193,6 @@ set(KV_COMPILED_ALONE
   tests/game/playthrough/LostRunRunTest.cpp
   tests/game/playthrough/OnlineLeaderboardRunTest.cpp
   tests/game/playthrough/PlayInAWindowTest.cpp
-  tests/game/playthrough/SlotFaultsRunTest.cpp
   tests/game/playthrough/StubbornFloorRunTest.cpp
   tests/game/scenes/CreditsWindowTest.cpp
   tests/game/scenes/RunEndTest.cpp
@@ -560,6 +559,7 @@ set(KV_CHECKED_BATCHES
   85206f57a64a
   8625193d61f9
   86263275fe13
+  8631cf96fc07
   8780533c3949
   879dbd7c17d7
   89a7549de05b
@@ -576,7 +576,6 @@ set(KV_CHECKED_BATCHES
   92f0404037b5
   92fbbb673242
   930f0414a64a
-  93faeaf97758
   9474b8b26075
   96aa927b6045
   96b65b329156
@@ -683,6 +682,7 @@ set(KV_CHECKED_BATCHES
   ddbacf1db8ad
   e086cd757e6e
   e08bf1e760fb
+  e175a3374203
   e17de2cc1d2d
   e395b123882d
   e43a5f30bdec

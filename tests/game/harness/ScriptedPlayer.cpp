@@ -84,9 +84,25 @@ ScriptedPlayer::ScriptedPlayer(game_test::GameRun& run, std::filesystem::path fo
   for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
     if (entry.path().filename().string().rfind("screen_", 0) == 0) ++screensKept_;
   }
+  const char* asked = std::getenv("KV_SHOT");
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  if (asked != nullptr && test != nullptr) {
+    ShotsAsked shots = ShotsFor(asked, std::string(test->test_suite_name()) + "." + test->name());
+    for (const std::string& fault : shots.faults) ADD_FAILURE() << fault;
+    for (ShotMoment& moment : shots.moments) shots_.push_back({.moment = std::move(moment)});
+  }
 }
 
-ScriptedPlayer::~ScriptedPlayer() { Done(); }
+ScriptedPlayer::~ScriptedPlayer() {
+  Done();
+  for (const PendingShot& shot : shots_) {
+    if (shot.taken) continue;
+    std::string steps;
+    for (const std::string& step : stepsKept_) steps += (steps.empty() ? "" : ", ") + step;
+    std::printf("KV_SHOT %s: not reached (the run stopped at frame %d; the screens kept: %s)\n",
+                shot.moment.asked.c_str(), int(lastFrame_), steps.empty() ? "none" : steps.c_str());
+  }
+}
 
 void ScriptedPlayer::Done() {
   if (game_test::GameRun::Active() == &run_ && run_.Running()) Screen("", {});
@@ -117,12 +133,16 @@ void ScriptedPlayer::Screen(std::string name, Shows shows) {
 bool ScriptedPlayer::Standing() const { return shows_.holds(*this) && !game_test::screen::ScreenInMotion(run_); }
 
 void ScriptedPlayer::AfterFrame() {
+  lastFrame_ = run_.FrameCount();
+  TakeDueShots();
   if (!screenKept_ && ++screenFrames_ >= kScreenSettle && Standing()) KeepScreen();
 }
 
 void ScriptedPlayer::KeepScreen(const std::filesystem::path* taken) {
   screenKept_ = true;
   CheckPicture(screen_);
+  stepsKept_.push_back(screen_);
+  ShotsAtScreenKept();
   if (screenFile_.empty()) {
     std::string name = screen_;
     for (char& c : name) {
@@ -140,12 +160,53 @@ void ScriptedPlayer::KeepScreen(const std::filesystem::path* taken) {
   } else if (!run_.WriteFramePng(png.string())) {
     return;
   }
+  ShowToPerson(png);
+}
+
+std::filesystem::path ScriptedPlayer::ShowToPerson(const std::filesystem::path& png) const {
   const char* shown = std::getenv("KV_SCREENS");
   const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  if (shown == nullptr || *shown == '\0' || test == nullptr) return;
+  if (shown == nullptr || *shown == '\0' || test == nullptr) return {};
   const std::filesystem::path into = std::filesystem::path(shown) / (std::string(test->test_suite_name()) + "." + test->name());
+  std::error_code ec;
   std::filesystem::create_directories(into, ec);
-  std::filesystem::copy_file(png, into / screenFile_, std::filesystem::copy_options::overwrite_existing, ec);
+  std::filesystem::copy_file(png, into / png.filename(), std::filesystem::copy_options::overwrite_existing, ec);
+  return ec ? std::filesystem::path() : into / png.filename();
+}
+
+void ScriptedPlayer::TakeDueShots() {
+  for (PendingShot& shot : shots_) {
+    if (shot.taken) continue;
+    const bool due = shot.moment.frame >= 0 ? run_.FrameCount() == shot.moment.frame
+                                            : shot.countdown > 0 && --shot.countdown == 0;
+    if (due) {
+      shot.taken = true;
+      TakeShot(shot.moment);
+    }
+  }
+}
+
+void ScriptedPlayer::ShotsAtScreenKept() {
+  const std::string key = StepKey(screen_);
+  for (PendingShot& shot : shots_) {
+    if (shot.taken || shot.countdown >= 0 || shot.moment.frame >= 0 || shot.moment.step != key) continue;
+    shot.countdown = shot.moment.after;
+    if (shot.countdown == 0) {
+      shot.taken = true;
+      TakeShot(shot.moment);
+    }
+  }
+}
+
+void ScriptedPlayer::TakeShot(const ShotMoment& shot) {
+  const std::filesystem::path png = folder_ / shot.file;
+  if (!run_.WriteFramePng(png.string())) {
+    ADD_FAILURE() << "KV_SHOT " << shot.asked << ": the frame could not be written to " << png;
+    return;
+  }
+  const std::filesystem::path shown = ShowToPerson(png);
+  std::printf("KV_SHOT %s: frame %d (the screen \"%s\") in %s\n", shot.asked.c_str(), int(run_.FrameCount()),
+              screen_.c_str(), (shown.empty() ? png : shown).c_str());
 }
 
 std::vector<SeenButton> ScriptedPlayer::Buttons() const {

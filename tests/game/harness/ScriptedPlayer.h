@@ -21,6 +21,7 @@
 
 #include "tests/game/harness/GameRun.h"
 #include "tests/game/harness/PictureChecks.h"
+#include "tests/game/harness/Shots.h"
 
 class CInstance;
 
@@ -78,7 +79,7 @@ class ScriptedPlayer {
   // it never showed `shows`, listed in ScreensLeftMoving when it still moved. The picture is
   // "screen_<nn>_<name>.png" in the folder, and also in the folder that $KV_SCREENS names (under
   // the test's name) for a person to look at (scripts/screens). Every picture is looked at by
-  // the picture checks (PictureChecks.h).
+  // the picture checks (PictureChecks.h). $KV_SHOT asks for pictures at other moments (Shots.h).
   void Screen(std::string name, Shows shows);
   const std::string& ScreenName() const { return screen_; }
   // Leaves the last screen (kept as it is left, if not yet kept), as the end of a play does.
@@ -154,6 +155,19 @@ class ScriptedPlayer {
   bool Standing() const;
   // The picture checks over the last frame's draws, each finding named by `picture`.
   void CheckPicture(const std::string& picture);
+  // Copies a picture of the folder into $KV_SCREENS's folder of the test, when it is set; the
+  // copy's path, or empty.
+  std::filesystem::path ShowToPerson(const std::filesystem::path& png) const;
+  // The shots $KV_SHOT asks for: those due after this frame, those due at the kept screen.
+  void TakeDueShots();
+  void ShotsAtScreenKept();
+  void TakeShot(const ShotMoment& shot);
+
+  struct PendingShot {
+    ShotMoment moment;
+    int32_t countdown = -1;  // frames left after its step's picture; -1 until then
+    bool taken = false;
+  };
 
   game_test::GameRun& run_;
   std::filesystem::path folder_;
@@ -167,6 +181,9 @@ class ScriptedPlayer {
   std::vector<std::string> screensLeftMoving_;
   std::vector<game_test::screen::PictureFault> pictureFaults_;
   std::string screenFile_;    // the screen's picture's file name, once kept
+  std::vector<PendingShot> shots_;
+  std::vector<std::string> stepsKept_;  // the screens kept so far, for a shot that never came
+  int32_t lastFrame_ = 0;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // the frame observer's owner
 };
 
