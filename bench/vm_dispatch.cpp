@@ -5,7 +5,8 @@
 //
 // Then the cost of an instruction on the engine's own handlers: a counting loop over a local of
 // nine instructions an iteration (n = n - 1 while n > 0), as the translation prepares it (its
-// runs fused) and one instruction at a time; "instructions" counts the nine.
+// runs fused) and one instruction at a time; "instructions" counts the nine; and that loop calling
+// a script or a built-in each turn. bench/vm_dispatch_countdown.lua runs the same three loops.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -61,16 +62,20 @@ int32_t RegisterNothing() {
 struct Setup {
   Setup() {
     script.code = callee.code;
-    g_Scripts.count = 1;
-    g_Scripts.scripts = &scriptPointer;
+    engineScript.code = engineCallee.code;
+    g_Scripts.count = 2;
+    g_Scripts.scripts = scriptPointers;
   }
   int32_t nothing = RegisterNothing();  // before the entries that call it are linked
   Entry callee{"g", "push.i.e 1\nret.v", 0};
   Entry plain{"loop", Loop(""), 1};
   Entry calling{"calls", Loop("call.i g imm=0\nset.v.v imm=1\n"), 2};
   Entry builtin{"builtins", Loop("call.i bench_nothing imm=0\nset.v.v imm=1\n"), 2};
+  // h (script 100001) runs on the engine's handlers, g on the test handlers that prepared it.
+  Entry engineCallee{"h", "push.i.e 1\nconv.i.v\nret.v", 0};
   CScript script;
-  CScript* scriptPointer = &script;
+  CScript engineScript;
+  CScript* scriptPointers[2] = {&script, &engineScript};
 };
 Setup& Shared() {
   static Setup setup;
@@ -118,17 +123,28 @@ int32_t Names() {
   return 2;
 }
 
+// The same loop calling the script h (return 1) or the built-in bench_nothing each turn, its answer
+// stored into a second local: x = h(); n0 = n0 - 1.
+std::string LocalLoopCalling(const char* callee) {
+  std::string text = kLocalLoop;
+  const std::string step = "push.l.v local.n0\npush.i.e 1\n";
+  text.replace(text.find(step), 0, std::string("call.i ") + callee + " imm=0\npop.v.v local.x\n");
+  return text;
+}
+
 struct LocalLoop {
-  explicit LocalLoop(bool fused) {
+  explicit LocalLoop(bool fused, const std::string& text = kLocalLoop) {
     static const int32_t argument0 = Names();
-    bytecode::Module module = bytecode::Assemble(kLocalLoop);
-    bytecode::Link(&module, [](const std::string& name) { return name == "argument0" ? argument0 : 0; },
-                   [](const std::string&) { return 0; });
+    static const int32_t nothing = Shared().nothing;
+    bytecode::Module module = bytecode::Assemble(text);
+    bytecode::Link(
+        &module, [](const std::string& name) { return name == "argument0" ? argument0 : name == "x" ? 1 : 0; },
+        [](const std::string& function) { return function == "h" ? 100001 : nothing; });
     words = module.words;
     code = new CCode(0x3FFFFFF0, 0);
     code->name = fused ? "fused" : "one by one";
     code->argCount = 1;
-    code->code = new VMBuffer(reinterpret_cast<const uint8_t*>(words.data()), int32_t(words.size() * 4), 1, 1, false);
+    code->code = new VMBuffer(reinterpret_cast<const uint8_t*>(words.data()), int32_t(words.size() * 4), 2, 1, false);
     if (!fused) {
       VMFusionOff off;
       code->code->PrepareThreadedCode(code->name);
@@ -138,31 +154,45 @@ struct LocalLoop {
   CCode* code;
 };
 
-void RunLocalLoop(benchmark::State& state, bool fused) {
-  static LocalLoop loops[2] = {LocalLoop(false), LocalLoop(true)};
-  CCode* code = loops[fused ? 1 : 0].code;
+void RunLocal(benchmark::State& state, CCode* code) {
   const int64_t n = state.range(0);
   for (auto _ : state) {
     RValue arg;
     RValue_FromReal(&arg, double(n));
     RValue result;
     RValue_FromReal(&result, -1);
-    VM_SetLocalsCount(1);
+    VM_SetLocalsCount(2);
     VM_ExecCode(code, nullptr, nullptr, &result, nullptr, 1, &arg, nullptr);
     if (result.real != 0) state.SkipWithError("the loop did not count down");
   }
   state.SetItemsProcessed(state.iterations() * n);
-  state.counters["instructions"] =
-      benchmark::Counter(double(state.iterations() * n * kLocalLoopInstructions), benchmark::Counter::kIsRate);
+}
+
+void RunLocalLoop(benchmark::State& state, bool fused) {
+  static LocalLoop loops[2] = {LocalLoop(false), LocalLoop(true)};
+  RunLocal(state, loops[fused ? 1 : 0].code);
+  state.counters["instructions"] = benchmark::Counter(double(state.iterations() * state.range(0) * kLocalLoopInstructions),
+                                                      benchmark::Counter::kIsRate);
 }
 
 void EngineCountingLoopFused(benchmark::State& state) { RunLocalLoop(state, true); }
 void EngineCountingLoopOneByOne(benchmark::State& state) { RunLocalLoop(state, false); }
+// The call rows on the engine's own handlers, prepared as the translation prepares them.
+void EngineScriptCallPerIteration(benchmark::State& state) {
+  static LocalLoop loop(true, LocalLoopCalling("h"));
+  RunLocal(state, loop.code);
+}
+void EngineBuiltinCallPerIteration(benchmark::State& state) {
+  static LocalLoop loop(true, LocalLoopCalling("bench_nothing"));
+  RunLocal(state, loop.code);
+}
 
 BENCHMARK(CountingLoop)->Arg(100000);
 BENCHMARK(EngineCountingLoopFused)->Arg(100000);
 BENCHMARK(EngineCountingLoopOneByOne)->Arg(100000);
 BENCHMARK(ScriptCallPerIteration)->Arg(100000);
 BENCHMARK(BuiltinCallPerIteration)->Arg(100000);
+BENCHMARK(EngineScriptCallPerIteration)->Arg(100000);
+BENCHMARK(EngineBuiltinCallPerIteration)->Arg(100000);
 
 }  // namespace
