@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "game/map/tiles/AbyssRim.h"
 #include "tools/kvdgen/KvdgenPaint.h"
 #include "tools/kvdgen/KvdgenTileMeanings.h"
 
@@ -203,14 +204,14 @@ struct TilePainter {
     const Colour dark = Void();
     Each([&](int32_t x, int32_t y) { return Noise(x, y, 7) % 23 == 0 ? Mix(dark, p.rim, 0.25f) : dark; });
     const Colour face = Mix(islands ? p.cliff : p.face, kBlack, 0.35f);
-    if (rim & kLeft) {
+    if (rim & abyss_rim::kLeftSide) {
       for (int32_t x = 0; x < 5; ++x) c.Fill(x, 0, 1, H(), Mix(face, dark, float(x) / 5.0f));
     }
-    if (rim & kRight) {
+    if (rim & abyss_rim::kRightSide) {
       for (int32_t x = 0; x < 5; ++x) c.Fill(W() - 1 - x, 0, 1, H(), Mix(face, dark, float(x) / 5.0f));
     }
-    if (rim & kUp) {  // the back wall's face falling away into the dark
-      const bool toLeft = rim & kRimToLeftEdge, toRight = rim & kRimToRightEdge;
+    if (rim & abyss_rim::kTop) {  // the back wall's face falling away into the dark
+      const bool toLeft = rim & abyss_rim::kToLeftEdge, toRight = rim & abyss_rim::kToRightEdge;
       for (int32_t y = 0; y < 9; ++y) {
         const int32_t round = std::max(0, y - 5);  // a free end rounds off toward its foot
         const int32_t x0 = toLeft ? 0 : 5 + round, x1 = toRight ? W() : W() - 5 - round;

@@ -1,5 +1,7 @@
 #include "tools/kvdgen/KvdgenTileMeanings.h"
 
+#include "game/map/tiles/AbyssRim.h"
+
 namespace kvdgen {
 namespace {
 
@@ -16,24 +18,6 @@ constexpr Named kSets[] = {
     {"ts_mineral", {TileStyle::Dungeon, TileZone::Mineral}},
     {"ts_minimap", {TileStyle::Minimap, TileZone::None}},
     {"ts_oasis", {TileStyle::Islands, TileZone::Oasis}},
-};
-
-// The abyss tiles under back walls (64-77) as rim masks; the values no rule writes stay plain.
-constexpr int32_t kL = kRimToLeftEdge, kR = kRimToRightEdge;
-constexpr int32_t kAbyssRims[16] = {
-    0,                  // 64 no wall above
-    1 | kL | kR,        // 65 walls up-left and up-right
-    1 | kL,             // 66 up-left only
-    1 | 2 | kL,         // 67 a wall on the left
-    1 | kR,             // 68 up-right only
-    1 | 4 | kR,         // 69 a wall on the right
-    1,                  // 70 the wall above alone
-    1 | 2 | 4 | kL | kR,  // 71 walls on both sides
-    0, 0, 0,
-    1 | 2 | kL | kR,    // 75 a wall on the left and up-right
-    0,
-    1 | 4 | kL | kR,    // 77 a wall on the right and up-left
-    0, 0,
 };
 
 TileMeaning Minimap(int32_t index) {
@@ -64,7 +48,7 @@ TileMeaning Shared(const TileSetKind& kind, int32_t i) {
   if (i == 32 || i == 33) return {Tile::Door, 0, i - 32};
   if (i >= 34 && i <= 37) return {Tile::DoorBridge, (i - 34) % 2, (i - 34) / 2};
   if (i >= 48 && i < 64) return {Tile::DeepAbyss, i - 48};
-  if (i >= 64 && i < 80) return {Tile::Abyss, kAbyssRims[i - 64]};
+  if (i >= abyss_rim::kPlainTile && i < 80) return {Tile::Abyss, abyss_rim::ShapeOfTile(i)};
   if (i >= 80 && i < 96) return {Tile::Web, i - 80};
   // The mineral island's floors (its rooms have no deep floor): the path across or along, its end.
   if (kind.zone == TileZone::Mineral && i >= 96 && i <= 102) return {Tile::Walkway, 0, i == 102 ? 2 : (i - 96) / 3};

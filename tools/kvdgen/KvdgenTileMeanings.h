@@ -37,8 +37,8 @@ enum class Tile {
   DoorBridge,   // a bridge on a door: variant 0 across (left-right), 1 along (up-down); mask 1: it
                 // goes on past the cell (right, or down)
   DeepAbyss,    // mask: the missing deep-abyss neighbours
-  Abyss,        // mask: a rim under the back walls: 1 above, 2 left side, 4 right side, and
-                // where its top rim ends (kRimToLeftEdge, kRimToRightEdge)
+  Abyss,        // mask: the rim's shape under the back walls (abyss_rim's kTop, kLeftSide,
+                // kRightSide, kToLeftEdge, kToRightEdge); 0 for the plain abyss
   Web,          // mask: the web neighbours
   DeepFloor,    // mask: the deep-floor neighbours present
   Walkway,      // the mineral island's path over the abyss: variant 0 across, 1 along, 2 its end
@@ -48,9 +48,6 @@ enum class Tile {
   MiniSymbol,   // variant: MiniSymbol below
   MiniHero,     // the frame round the hero's room
 };
-
-// An abyss rim's ends: it reaches the cell's left or right edge (a wall goes on that way).
-constexpr int32_t kRimToLeftEdge = 16, kRimToRightEdge = 32;
 
 enum MiniSymbol : int32_t { kMiniEnemy, kMiniShop, kMiniChest, kMiniChallenge, kMiniStart, kMiniStairs };
 

@@ -2,6 +2,7 @@
 #include "game/map/tiles/MapTiles.h"
 
 #include "game/items/ItemRecord.h"
+#include "game/map/tiles/AbyssRim.h"
 
 KV_GLOBAL(g_types);
 KV_VARIABLE(parent_room);
@@ -13,6 +14,7 @@ KV_VARIABLE(y);
 KV_FUNCTION(place_meeting);
 KV_DECLARE_SCRIPT(instance_create);
 KV_DECLARE_SCRIPT(corner_collision);
+KV_DECLARE_SCRIPT(is_back_wall);
 
 namespace map_tiles {
 
@@ -24,6 +26,12 @@ int32_t NeighbourMask(ksl::Context& ksl, int32_t object) {
     return ksl.Call(f_place_meeting, x + ksl::Value(dx), y + ksl::Value(dy), object).Truth() ? 1 : 0;
   };
   return meets(0, -kCell) + 2 * meets(-kCell, 0) + 4 * meets(kCell, 0) + 8 * meets(0, kCell);
+}
+
+int32_t AbyssTileByBackWalls(ksl::Context& ksl, const ksl::Value& x, const ksl::Value& y) {
+  return abyss_rim::TileByBackWalls([&](int32_t dx, int32_t dy) {
+    return ksl.Call(ksl_Script_is_back_wall, x + ksl::Value(dx * kCell), y + ksl::Value(dy * kCell)).Truth();
+  });
 }
 
 ksl::Value RoomType(ksl::Context& ksl) {

@@ -56,6 +56,10 @@ inline int32_t WallPieceSprite(const ksl::Value& zone) {
 // self's mask): 1 above, 2 left, 4 right, 8 below.
 int32_t NeighbourMask(ksl::Context& ksl, int32_t object);
 
+// The abyss tile of the cell at (x, y) by the back walls round it (abyss_rim::TileByBackWalls):
+// the plain abyss's with no back wall above it, else its rim's.
+int32_t AbyssTileByBackWalls(ksl::Context& ksl, const ksl::Value& x, const ksl::Value& y);
+
 // The g_types entry of self's room (its parent_room's grid square); -1 for a tile of no room.
 ksl::Value RoomType(ksl::Context& ksl);
 

@@ -1,7 +1,7 @@
 // obj_bridge, user event 0: the bridge takes its picture once the floor's tiles are written. A
 // crystal bridge turns its end towards a door beside it. An ordinary one joins its bridge
 // neighbours; on a door's cell its picture goes into the floor tilemap, elsewhere it re-tiles
-// every floor of its room by the back walls round each floor.
+// every floor of its room as an abyss by the back walls round each floor.
 #include "game/map/tiles/MapTiles.h"
 
 KV_GLOBAL(g_floor_tilemap);
@@ -15,7 +15,6 @@ KV_VARIABLE(vertical);
 KV_FUNCTION(place_meeting);
 KV_FUNCTION(instance_place);
 KV_FUNCTION(tilemap_set);
-KV_DECLARE_SCRIPT(is_back_wall);
 
 using ksl::Value;
 using namespace map_tiles;
@@ -43,22 +42,6 @@ void CrystalEnd(ksl::Context& ksl) {
   }
 }
 
-// With a floor as self: its tile by the back walls above, beside and diagonally above it.
-int32_t FloorByBackWalls(ksl::Context& ksl) {
-  const Value x = ksl.self[v_x].Get(), y = ksl.self[v_y].Get();
-  const auto wall = [&](int32_t dx, int32_t dy) {
-    return ksl.Call(ksl_Script_is_back_wall, x + Value(dx), y + Value(dy)).Truth();
-  };
-  if (!wall(0, -kCell)) return 64;
-  const bool left = wall(-kCell, 0), right = wall(kCell, 0);
-  if (left && right) return 71;
-  if (left) return wall(kCell, -kCell) ? 75 : 67;
-  if (right) return wall(-kCell, -kCell) ? 77 : 69;
-  const bool upRight = wall(kCell, -kCell), upLeft = wall(-kCell, -kCell);
-  if (upRight) return upLeft ? 65 : 68;
-  return upLeft ? 66 : 70;
-}
-
 }  // namespace
 
 KV_OBJECT_EVENT(obj_bridge, Other, 10) {
@@ -82,7 +65,7 @@ KV_OBJECT_EVENT(obj_bridge, Other, 10) {
   const Value room = self[v_parent_room].Get();
   ksl.With(kObjFloor, [&] {
     if (ksl.self[v_parent_room].Get() != room) return;
-    const int32_t t = FloorByBackWalls(ksl);
+    const int32_t t = AbyssTileByBackWalls(ksl, ksl.self[v_x].Get(), ksl.self[v_y].Get());
     ksl.self[v_tile] = t;
     SetFloorTile(ksl, t);
   });

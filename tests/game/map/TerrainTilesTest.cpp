@@ -3,6 +3,7 @@
 #include <set>
 #include <tuple>
 
+#include "tests/game/map/AbyssRimCases.h"
 #include "tests/game/map/TerrainTestSupport.h"
 
 namespace floor_test {
@@ -110,18 +111,8 @@ TEST_F(TerrainTiles, AnAbyssShowsTheDeepAbyssUnderItOrThePlainTile) {
 }
 
 TEST_F(TerrainTiles, AnAbyssUnderAWallOrADoorShowsTheRimOfTheWallsAroundIt) {
-  struct Case {
-    bool left, right, upLeft, upRight;
-    int32_t tile;
-  };
-  const Case cases[] = {
-      {true, true, false, false, 71},  {true, true, true, true, 71},    {true, false, false, true, 75},
-      {true, false, true, false, 67},  {false, true, true, false, 77},  {false, true, false, true, 69},
-      {false, false, true, true, 65},  {false, false, false, true, 68}, {false, false, true, false, 66},
-      {false, false, false, false, 70},
-  };
   for (const int32_t above : {kWall, kDoor}) {
-    for (const Case& c : cases) {
+    for (const abyss_rim_cases::Case& c : abyss_rim_cases::kCases) {
       EnterTerrainZone(0);
       Make(kDeepAbyss, 20 * 24, 20 * 24);  // the rim wins over a deep abyss
       const Value abyss = Tile(kAbyss, 20, 20);

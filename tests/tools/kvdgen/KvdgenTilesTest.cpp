@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/game/map/AbyssRimCases.h"
 #include "tests/support/TestPaths.h"
 #include "tools/kvdgen/KvdgenPaint.h"
 #include "tools/kvdgen/KvdgenTileMeanings.h"
@@ -60,6 +61,14 @@ struct TileOf {
     return sum / double((to - from) * width);
   }
   double Light(int32_t from = 0, int32_t to = -1) const { return Mean(0, from, to) + Mean(1, from, to) + Mean(2, from, to); }
+  // The light of the box [x0, x1) x [y0, y1).
+  double LightIn(int32_t x0, int32_t y0, int32_t x1, int32_t y1) const {
+    double sum = 0;
+    for (int32_t y = y0; y < y1; ++y) {
+      for (int32_t x = x0; x < x1; ++x) sum += At(x, y)[0] + At(x, y)[1] + At(x, y)[2];
+    }
+    return sum / double((x1 - x0) * (y1 - y0));
+  }
   // The share of pixels at which the two tiles differ plainly.
   double Unlike(const TileOf& o) const {
     int32_t differ = 0;
@@ -136,6 +145,30 @@ TEST(KvdgenTiles, IslandsStandInTheirSeaWithTheirFacesBelowThem) {
     }
     EXPECT_EQ(p.Tile(16 + 48).Mean(3), 255) << z.name << ": the cut-out of a floor is its whole cell";
     EXPECT_EQ(p.Tile(128 + 48).Mean(3), 255) << z.name << ": of a water floor too";
+  }
+}
+
+// The tile the map gives an abyss under a back wall (the map's tile test plays the same cases)
+// is painted with that rim: the back wall's face along the top, down a side with a wall beside
+// the cell, and into a top corner with a wall beside or diagonally above it on that side.
+TEST(KvdgenTiles, EachAbyssRimTileIsPaintedWithTheRimOfTheWallsThatGiveIt) {
+  for (const char* name : {"ts_caves", "ts_crypts"}) {
+    const Painted p = Paint(name);
+    ASSERT_FALSE(p.image.rgba.empty()) << name;
+    const TileOf plain = p.Tile(64);
+    const auto lit = [&](const TileOf& t, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+      return t.LightIn(x0, y0, x1, y1) > plain.LightIn(x0, y0, x1, y1) + 30;
+    };
+    const int32_t w = p.set.width, h = p.set.height;
+    for (const abyss_rim_cases::Case& c : abyss_rim_cases::kCases) {
+      const TileOf t = p.Tile(c.tile);
+      const std::string what = std::string(name) + " tile " + std::to_string(c.tile);
+      EXPECT_TRUE(lit(t, w / 2 - 2, 0, w / 2 + 2, 2)) << what << ": the top rim";
+      EXPECT_EQ(lit(t, 0, h / 2, 2, h), c.left) << what << ": the left side";
+      EXPECT_EQ(lit(t, w - 2, h / 2, w, h), c.right) << what << ": the right side";
+      EXPECT_EQ(lit(t, 0, 0, 2, 2), c.left || c.upLeft) << what << ": the top left corner";
+      EXPECT_EQ(lit(t, w - 2, 0, w, 2), c.right || c.upRight) << what << ": the top right corner";
+    }
   }
 }
 
