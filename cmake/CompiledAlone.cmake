@@ -454,7 +454,6 @@ set(KV_CHECKED_BATCHES
   2fa1a0046c54
   2fe9e7614071
   2ff02f76f1bc
-  309ecf9dd57e
   3101e0a20929
   313601ade196
   314a84139956
@@ -482,6 +481,7 @@ set(KV_CHECKED_BATCHES
   4089a16d0ffd
   41cf825e3ee9
   4210ad6eb510
+  42321dc8d9e5
   428d8cfe4fa1
   42bb5b0c17fb
   434feb95f2ae
@@ -588,6 +588,7 @@ set(KV_CHECKED_BATCHES
   9ba1806af60c
   9c61aeba5eeb
   9eb9f7d8e095
+  9ed930f3ea76
   9f3cf8934339
   9fd9ac36572d
   a0e320377ec3

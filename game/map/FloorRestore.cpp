@@ -8,6 +8,7 @@
 #include "game/map/FloorDriver.h"
 #include "game/map/generation/Floor.h"
 #include "game/map/tiles/MapTiles.h"
+#include "game/save/StructureFields.h"
 
 KV_GLOBAL(g_quick_save);
 KV_GLOBAL(g_door_data);
@@ -40,15 +41,6 @@ KV_VARIABLE(name);
 KV_VARIABLE(wall_writing);
 KV_VARIABLE(breaking);
 KV_VARIABLE(max_breaking);
-KV_VARIABLE(wounded);
-KV_VARIABLE(inv_start);
-KV_VARIABLE(inv_end);
-KV_VARIABLE(stats);
-KV_VARIABLE(attacks);
-KV_VARIABLE(shop_items);
-KV_VARIABLE(shop_buyback_index);
-KV_VARIABLE(volcano_stage);
-KV_VARIABLE(fishing_result);
 KV_VARIABLE(collapsed);
 KV_VARIABLE(fall);
 KV_VARIABLE(max_fall_time);
@@ -81,7 +73,7 @@ using map_tiles::Found;
 constexpr int32_t kStackKind = 3;  // ds_type_stack
 constexpr int32_t kCloseDoor = 2, kOpenDoor = 3;
 constexpr int32_t kAlarmEvent = 2;  // ev_alarm
-constexpr int32_t kShop = 3, kBridgeRoom = 8, kBreakable = 15, kFishing = 18, kBrazier = 22, kVolcano = 23;
+constexpr int32_t kBridgeRoom = 8, kBreakable = 15, kFishing = 18;
 constexpr int32_t kIsland = 25, kEnemy = 30, kStartRoom = 31;
 constexpr int32_t kTorch = 95;
 
@@ -207,17 +199,10 @@ void RestoreStructure(ksl::Context& ksl, const Value& s, const Value& q, int32_t
     FieldOf(s, v_wall_writing) = -1;
     SetCell(ksl, v_g_types, cx, cy, kEnemy);
   }
-  if (saved == Value(kEnemy)) {
-    for (const ksl::Name* field : {&v_wounded, &v_inv_start, &v_inv_end, &v_stats, &v_attacks}) Take(s, q, *field);
-  }
-  if (saved == Value(kShop)) {
-    Take(s, q, v_shop_items);
-    Take(s, q, v_shop_buyback_index);
-  }
   if (saved == Value(kFishing) && FieldOf(s, v_cleared).Get().Truth()) FieldOf(s, v_alarm)[0] = -1;
-  if (saved == Value(kVolcano)) Take(s, q, v_volcano_stage);
-  if (saved == Value(kBrazier)) Take(s, q, v_open);
-  if (saved == Value(kFishing)) Take(s, q, v_fishing_result);
+  for (const save::SavedField& field : save::SavedFieldsOf(saved)) {
+    if (!field.ofRoom) Take(s, q, *field.member);
+  }
 }
 
 void RestoreRoom(ksl::Context& ksl, const Value& room, const Value& q) {

@@ -1,7 +1,11 @@
 #include "game/save/PositionalFloor.h"
 
+#include <array>
+#include <span>
+
 #include "game/save/Save.h"
 #include "game/save/SavedValueRules.h"
+#include "game/save/StructureFields.h"
 
 KV_GLOBAL(g_wounds);
 KV_GLOBAL(g_stat_value);
@@ -20,16 +24,6 @@ KV_VARIABLE(alignment);
 KV_VARIABLE(starting);
 KV_VARIABLE(open);
 KV_VARIABLE(cleared);
-KV_VARIABLE(collapsed);
-KV_VARIABLE(wounded);
-KV_VARIABLE(inv_start);
-KV_VARIABLE(inv_end);
-KV_VARIABLE(stats);
-KV_VARIABLE(attacks);
-KV_VARIABLE(shop_buyback_index);
-KV_VARIABLE(shop_items);
-KV_VARIABLE(volcano_stage);
-KV_VARIABLE(fishing_result);
 KV_FUNCTION(array_create);
 KV_FUNCTION(array_set);
 KV_FUNCTION(ds_stack_push);
@@ -43,8 +37,6 @@ using ksl::Value;
 namespace save {
 
 namespace {
-
-constexpr int32_t kStats = 6;
 
 // An array of `n` fields read one after the other.
 Value ReadArray(ksl::Context& ksl, FieldReader& in, int32_t n, Field field) {
@@ -65,29 +57,22 @@ void ReadPassages(ksl::Context& ksl, FieldReader& in, const Value& stack, bool w
   }
 }
 
-// With the room record as self: the fields its structure type keeps.
-void ReadExtras(ksl::Context& ksl, FieldReader& in, int32_t type) {
-  switch (type) {
-    case 30: {
-      ksl.self[v_wounded] = in.Get(Field::kBool);
-      ksl.self[v_inv_start] = in.Get(Field::kU8);
-      ksl.self[v_inv_end] = in.Get(Field::kU8);
-      ksl.self[v_stats] = ReadArray(ksl, in, kStats, Field::kU8);
-      ksl.self[v_attacks] = ReadArray(ksl, in, in.Get(Field::kU8).Int(), Field::kU8);
-      break;
+// With the room record as self: the fields its structure type keeps, a hero's row's count ahead.
+void ReadFields(ksl::Context& ksl, FieldReader& in, const Value& type) {
+  const std::span<const SavedField> fields = SavedFieldsOf(type);
+  std::array<int32_t, kMostSavedFields> counts{};
+  for (size_t i = 0; i < fields.size(); ++i) {
+    if (fields[i].kept == Kept::kHeroRow) counts[i] = in.Get(Field::kU8).Int();
+  }
+  for (size_t i = 0; i < fields.size(); ++i) {
+    const SavedField& f = fields[i];
+    switch (f.kept) {
+      case Kept::kFlag: SetSavedValue(ksl, f, in.Get(Field::kBool)); break;
+      case Kept::kByte: SetSavedValue(ksl, f, in.Get(Field::kU8)); break;
+      case Kept::kStats: SetSavedValue(ksl, f, ReadArray(ksl, in, kSavedStats, Field::kU8)); break;
+      case Kept::kBytes: SetSavedValue(ksl, f, ReadArray(ksl, in, in.Get(Field::kU8).Int(), Field::kU8)); break;
+      case Kept::kHeroRow: SetSavedValue(ksl, f, ReadArray(ksl, in, counts[i], Field::kText)); break;
     }
-    case 3: {
-      const int32_t n = in.Get(Field::kU8).Int();
-      ksl.self[v_shop_buyback_index] = in.Get(Field::kU8);
-      ksl.self[v_shop_items][ksl.global[v_g_character_class].Get().Int()] = ReadArray(ksl, in, n, Field::kText);
-      break;
-    }
-    case 8:
-    case 25: ksl.self[v_collapsed] = in.Get(Field::kBool); break;
-    case 23: ksl.self[v_volcano_stage] = in.Get(Field::kU8); break;
-    case 22: ksl.self[v_open] = in.Get(Field::kBool); break;
-    case 18: ksl.self[v_fishing_result] = in.Get(Field::kU8); break;
-    default: break;
   }
 }
 
@@ -102,7 +87,7 @@ void ReadRooms(ksl::Context& ksl, FieldReader& in, const Value& stack) {
     values[4] = in.Get(Field::kS8);
     const Value record = NewRecord(ksl, ksl_Script_saved_room_record, values, 5);
     ksl.With(record, [&] {
-      ReadExtras(ksl, in, values[4].Int());
+      ReadFields(ksl, in, values[4]);
       ksl.self[v_cleared] = in.Get(Field::kBool);
       ksl.self[v_open] = in.Get(Field::kBool);
     });

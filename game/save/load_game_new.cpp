@@ -10,6 +10,7 @@
 #include "game/save/FloorRecords.h"
 #include "game/save/SaveKeys.h"
 #include "game/save/Savers.h"
+#include "game/save/StructureFields.h"
 
 KV_GLOBAL(save_game_version);
 KV_GLOBAL(filename);
@@ -38,16 +39,6 @@ KV_VARIABLE(alignment);
 KV_VARIABLE(starting);
 KV_VARIABLE(cleared);
 KV_VARIABLE(open);
-KV_VARIABLE(wounded);
-KV_VARIABLE(inv_start);
-KV_VARIABLE(inv_end);
-KV_VARIABLE(stats);
-KV_VARIABLE(attacks);
-KV_VARIABLE(shop_buyback_index);
-KV_VARIABLE(shop_items);
-KV_VARIABLE(collapsed);
-KV_VARIABLE(volcano_stage);
-KV_VARIABLE(fishing_result);
 KV_FUNCTION(variable_global_set);
 KV_FUNCTION(array_create);
 KV_FUNCTION(instance_exists);
@@ -104,24 +95,11 @@ Value NewRecord(ksl::Context& ksl, CompiledScriptFunction constructor, const Val
   return save::NewRecord(ksl, constructor, values, count);
 }
 
-// With the room record as self: the extras its structure type keeps.
-void ApplyExtras(ksl::Context& ksl, const Value& type, const Value& extras) {
-  const int32_t n = LengthOf(ksl, extras);
-  if (type == Value(30) && n >= 5) {
-    ksl.self[v_wounded] = At(extras, 0);
-    ksl.self[v_inv_start] = At(extras, 1);
-    ksl.self[v_inv_end] = At(extras, 2);
-    ksl.self[v_stats] = At(extras, 3);
-    ksl.self[v_attacks] = At(extras, 4);
-  }
-  if (type == Value(3) && n >= 2) {
-    ksl.self[v_shop_buyback_index] = At(extras, 0);
-    ksl.self[v_shop_items][ksl.global[v_g_character_class].Get().Int()] = At(extras, 1);
-  }
-  if ((type == Value(8) || type == Value(25)) && n >= 1) ksl.self[v_collapsed] = At(extras, 0);
-  if (type == Value(23) && n >= 1) ksl.self[v_volcano_stage] = At(extras, 0);
-  if (type == Value(22) && n >= 1) ksl.self[v_open] = At(extras, 0);
-  if (type == Value(18) && n >= 1) ksl.self[v_fishing_result] = At(extras, 0);
+// With the room record as self: the fields its structure type keeps, from its saved values.
+void ApplyFields(ksl::Context& ksl, const Value& type, const Value& values) {
+  const std::span<const SavedField> fields = SavedFieldsOf(type);
+  if (fields.empty() || LengthOf(ksl, values) < static_cast<int32_t>(fields.size())) return;
+  for (size_t i = 0; i < fields.size(); ++i) SetSavedValue(ksl, fields[i], At(values, static_cast<int32_t>(i)));
 }
 
 void RestoreStartingFlags(ksl::Context& ksl) {
@@ -160,7 +138,7 @@ void RestoreFloorRecords(ksl::Context& ksl) {
     if (LengthOf(ksl, r) < 8) continue;
     const Value record = NewRecord(ksl, ksl_Script_saved_room_record, r, 5);
     ksl.With(record, [&] {
-      ApplyExtras(ksl, At(r, 4), At(r, 5));
+      ApplyFields(ksl, At(r, 4), At(r, 5));
       ksl.self[v_cleared] = At(r, 6);
       ksl.self[v_open] = At(r, 7);
     });

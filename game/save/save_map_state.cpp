@@ -2,10 +2,13 @@
 // A count byte is written from the entries actually found, so the records that follow always
 // match it; a typed room whose structure is gone still writes its type's fields, as defaults,
 // so that the reader, which goes by the type alone, stays in step.
+#include <array>
+#include <span>
 #include <vector>
 
 #include "game/save/PositionalFloor.h"
 #include "game/save/Save.h"
+#include "game/save/StructureFields.h"
 
 KV_GLOBAL(g_wounds);
 KV_GLOBAL(g_stat_value);
@@ -19,7 +22,6 @@ KV_GLOBAL(g_gold_collected);
 KV_GLOBAL(g_run_time);
 KV_GLOBAL(g_inv_size);
 KV_GLOBAL(g_types);
-KV_GLOBAL(g_character_class);
 KV_VARIABLE(id);
 KV_VARIABLE(starting);
 KV_VARIABLE(lock_opening);
@@ -30,16 +32,6 @@ KV_VARIABLE(ypos);
 KV_VARIABLE(visited);
 KV_VARIABLE(lit);
 KV_VARIABLE(cleared);
-KV_VARIABLE(collapsed);
-KV_VARIABLE(wounded);
-KV_VARIABLE(inv_start);
-KV_VARIABLE(inv_end);
-KV_VARIABLE(stats);
-KV_VARIABLE(attacks);
-KV_VARIABLE(shop_buyback_index);
-KV_VARIABLE(shop_items);
-KV_VARIABLE(volcano_stage);
-KV_VARIABLE(fishing_result);
 KV_FUNCTION(variable_instance_exists);
 KV_DECLARE_SCRIPT(get_inv);
 KV_DECLARE_SCRIPT(write_items_data);
@@ -49,8 +41,6 @@ using ksl::Value;
 using namespace save;
 
 namespace {
-
-constexpr int32_t kStats = 6;
 
 struct Passage {
   std::array<Value, 4> ends;
@@ -65,32 +55,34 @@ void WritePassages(FieldWriter& out, const std::vector<Passage>& passages, bool 
   }
 }
 
-// The fields of a structure type, from the structure (self) or, with none, as defaults.
-void WriteExtras(ksl::Context& ksl, FieldWriter& out, int32_t type, bool present) {
-  const auto field = [&](const ksl::Name& name) { return present ? ksl.self[name].Get() : Value(0); };
-  switch (type) {
-    case 30: {
-      out.Put(Field::kBool, field(v_wounded));
-      out.Put(Field::kU8, field(v_inv_start));
-      out.Put(Field::kU8, field(v_inv_end));
-      const Value stats = field(v_stats);
-      for (int32_t i = 0; i < kStats; ++i) out.Put(Field::kU8, At(stats, i));
-      const Value attacks = field(v_attacks);
-      const int32_t n = out.Count(LengthOf(ksl, attacks));
-      for (int32_t i = 0; i < n; ++i) out.Put(Field::kU8, At(attacks, i));
-      break;
+// The fields of the room's structure type, with the room as self: the room's own from it, the
+// structure's from the structure or, with none, as defaults. A hero's row's count goes ahead.
+void WriteFields(ksl::Context& ksl, FieldWriter& out, int32_t type, const Value& structure) {
+  const std::span<const SavedField> fields = SavedFieldsOf(Value(type));
+  SavedValues values;
+  const Value fallback = 0;
+  GatherSavedValues(ksl, fields, structure, &fallback, values);
+  std::array<int32_t, kMostSavedFields> counts{};
+  for (size_t i = 0; i < fields.size(); ++i) {
+    if (fields[i].kept == Kept::kHeroRow) counts[i] = out.Count(LengthOf(ksl, values[i]));
+  }
+  for (size_t i = 0; i < fields.size(); ++i) {
+    const Value& v = values[i];
+    switch (fields[i].kept) {
+      case Kept::kFlag: out.Put(Field::kBool, v); break;
+      case Kept::kByte: out.Put(Field::kU8, v); break;
+      case Kept::kStats:
+        for (int32_t k = 0; k < kSavedStats; ++k) out.Put(Field::kU8, At(v, k));
+        break;
+      case Kept::kBytes: {
+        const int32_t n = out.Count(LengthOf(ksl, v));
+        for (int32_t k = 0; k < n; ++k) out.Put(Field::kU8, At(v, k));
+        break;
+      }
+      case Kept::kHeroRow:
+        for (int32_t k = 0; k < counts[i]; ++k) out.Text(At(v, k));
+        break;
     }
-    case 3: {
-      const Value row = At(field(v_shop_items), ksl.global[v_g_character_class].Get().Int());
-      const int32_t n = out.Count(LengthOf(ksl, row));
-      out.Put(Field::kU8, field(v_shop_buyback_index));
-      for (int32_t k = 0; k < n; ++k) out.Text(At(row, k));
-      break;
-    }
-    case 23: out.Put(Field::kU8, field(v_volcano_stage)); break;
-    case 22: out.Put(Field::kBool, field(v_open)); break;
-    case 18: out.Put(Field::kU8, field(v_fishing_result)); break;
-    default: break;
   }
 }
 
@@ -109,17 +101,14 @@ void WriteRoom(ksl::Context& ksl, FieldWriter& out, int32_t x, int32_t y) {
   if (type != -1) {
     const Value structure = ksl.Call(ksl_Script_find_current_room, type, xpos, ypos);
     const bool present = structure != Value(-1) && !structure.IsUndefined();
-    if (type == 8 || type == 25) out.Put(Field::kBool, ksl.self[v_collapsed].Get());
     if (present) {
       ksl.With(structure, [&] {
         const Value me = ksl.self[v_id].Get();
         if (ksl.Call(f_variable_instance_exists, me, "cleared").Truth()) cleared = ksl.self[v_cleared].Get();
         if (ksl.Call(f_variable_instance_exists, me, "open").Truth()) open = ksl.self[v_open].Get();
-        WriteExtras(ksl, out, type, true);
       });
-    } else {
-      WriteExtras(ksl, out, type, false);
     }
+    WriteFields(ksl, out, type, present ? structure : Value());
   }
   out.Put(Field::kBool, cleared);
   out.Put(Field::kBool, open);

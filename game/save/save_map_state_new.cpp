@@ -5,6 +5,7 @@
 
 #include "game/save/FloorRecords.h"
 #include "game/save/Save.h"
+#include "game/save/StructureFields.h"
 
 KV_GLOBAL(g_wounds);
 KV_GLOBAL(g_stat_value);
@@ -19,7 +20,6 @@ KV_GLOBAL(g_run_time);
 KV_GLOBAL(g_inv_size);
 KV_GLOBAL(g_l_inv);
 KV_GLOBAL(g_types);
-KV_GLOBAL(g_character_class);
 KV_VARIABLE(id);
 KV_VARIABLE(lock_opening);
 KV_VARIABLE(moveable);
@@ -29,16 +29,6 @@ KV_VARIABLE(ypos);
 KV_VARIABLE(visited);
 KV_VARIABLE(lit);
 KV_VARIABLE(cleared);
-KV_VARIABLE(collapsed);
-KV_VARIABLE(wounded);
-KV_VARIABLE(inv_start);
-KV_VARIABLE(inv_end);
-KV_VARIABLE(stats);
-KV_VARIABLE(attacks);
-KV_VARIABLE(shop_buyback_index);
-KV_VARIABLE(shop_items);
-KV_VARIABLE(volcano_stage);
-KV_VARIABLE(fishing_result);
 KV_FUNCTION(array_create);
 KV_FUNCTION(array_push);
 KV_FUNCTION(variable_instance_exists);
@@ -63,44 +53,29 @@ void PushEnds(ksl::Context& ksl, const Value& entry) {
   Push(ksl, entry, {x1, y1, x2, y2});
 }
 
-// With the structure as self: the extra values its type keeps.
-void PushStructureExtras(ksl::Context& ksl, int32_t type, const Value& extras) {
-  switch (type) {
-    case 30:
-      Push(ksl, extras, {ksl.self[v_wounded].Get(), ksl.self[v_inv_start].Get(), ksl.self[v_inv_end].Get(),
-                         ksl.self[v_stats].Get(), ksl.self[v_attacks].Get()});
-      break;
-    case 3:
-      Push(ksl, extras, {ksl.self[v_shop_buyback_index].Get(),
-                         At(ksl.self[v_shop_items].Get(), ksl.global[v_g_character_class].Get().Int())});
-      break;
-    case 23: Push(ksl, extras, {ksl.self[v_volcano_stage].Get()}); break;
-    case 22: Push(ksl, extras, {ksl.self[v_open].Get()}); break;
-    case 18: Push(ksl, extras, {ksl.self[v_fishing_result].Get()}); break;
-    default: break;
-  }
-}
-
 // With the room instance as self: its record.
 Value RoomRecord(ksl::Context& ksl, int32_t x, int32_t y) {
   const Value xpos = ksl.self[v_xpos].Get();
   const Value ypos = ksl.self[v_ypos].Get();
   const Value t = At(ksl.global[v_g_types].Get(), xpos.Int(), ypos.Int());
   Value cleared = false, open = false;
-  const Value extras = NewArray(ksl);
-  const int32_t type = t.Int();
-  if (type == 8 || type == 25) Push(ksl, extras, {ksl.self[v_collapsed].Get()});
+  Value structure;
   if (t != Value(-1)) {
-    const Value structure = ksl.Call(ksl_Script_find_current_room, t, xpos, ypos);
-    if (structure != Value(-1) && !structure.IsUndefined()) {
+    const Value found = ksl.Call(ksl_Script_find_current_room, t, xpos, ypos);
+    if (found != Value(-1) && !found.IsUndefined()) {
+      structure = found;
       ksl.With(structure, [&] {
         const Value me = ksl.self[v_id].Get();
         if (ksl.Call(f_variable_instance_exists, me, "cleared").Truth()) cleared = ksl.self[v_cleared].Get();
         if (ksl.Call(f_variable_instance_exists, me, "open").Truth()) open = ksl.self[v_open].Get();
-        PushStructureExtras(ksl, type, extras);
       });
     }
   }
+  // The type's fields, the structure's only where it stands.
+  SavedValues values;
+  const size_t n = GatherSavedValues(ksl, SavedFieldsOf(Value(t.Int())), structure, nullptr, values);
+  const Value extras = NewArray(ksl);
+  for (size_t i = 0; i < n; ++i) Push(ksl, extras, {values[i]});
   const Value record = NewArray(ksl);
   Push(ksl, record, {x, y, ksl.self[v_visited].Get(), ksl.self[v_lit].Get(), t, extras, cleared, open});
   return record;
