@@ -95,14 +95,17 @@ void TextWords(std::string_view text, std::string* out) {
       ++i;
       continue;
     }
+    char c = text[i] == '\n' || text[i] == '\r' ? ' ' : text[i];
     if (text[i] == '[') {
       const size_t close = text.find(']', i);
       if (close != std::string_view::npos) {
+        // A non-breaking space's tag reads as the space it shows; other tags show no letters.
+        const std::string_view tag = text.substr(i + 1, close - i - 1);
         i = close;
-        continue;
+        if (tag != "nbsp" && tag != "&nbsp" && tag != "nbsp;" && tag != "&nbsp;") continue;
+        c = ' ';
       }
     }
-    const char c = text[i] == '\n' || text[i] == '\r' ? ' ' : text[i];
     if (c != ' ' || (!out->empty() && out->back() != ' ')) out->push_back(c);
   }
   while (!out->empty() && out->back() == ' ') out->pop_back();

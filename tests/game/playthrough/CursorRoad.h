@@ -73,6 +73,17 @@ class CursorRoad : public CampaignRoad {
     }
     return false;
   }
+  // The width of the narrowest line the last frame drew of the text whose words hold `words`, as
+  // the layout broke it; 0: none drawn.
+  float NarrowestLineOf(std::string_view words) const {
+    float narrowest = 0;
+    for (const game_test::RecordedDraw& d : player->LastFrameDraws()) {
+      if (!d.record.boxed || TextWords(d.text).find(words) == std::string::npos) continue;
+      const float w = d.record.right - d.record.left;
+      if (narrowest == 0 || w < narrowest) narrowest = w;
+    }
+    return narrowest;
+  }
   std::string DrawnWords() const {
     std::string all;
     for (const game_test::RecordedDraw& d : player->LastFrameDraws()) {
@@ -384,10 +395,17 @@ class CursorRoad : public CampaignRoad {
     player->Keep("floor_1");
     // The floor's hint names the keys that move the cross and open the map: on the keyboard the
     // arrows and Backspace (A pans the view there).
+    // Each key stands on the line of the word it does: no word is broken off onto a line of its
+    // own, narrower than a key and a word (two pad buttons).
     if (cursor->Using() == Device::kKeyboard) {
-      EXPECT_TRUE(SeesWords("[Arrows] move")) << "the map's hint, drawn: " << DrawnWords();
-      EXPECT_TRUE(SeesWords("[Bksp] map")) << "the map's hint, drawn: " << DrawnWords();
+      for (const char* key : {"[Arrows] move", "[Z] choose", "[Bksp] map"}) {
+        EXPECT_TRUE(SeesWords(key)) << "the map's hint, drawn: " << DrawnWords();
+      }
       EXPECT_FALSE(SeesWords("[No key]") || SeesWords("[(?)]")) << DrawnWords();
+    } else {
+      constexpr int32_t kSprPadPrompts = 171;
+      const double button = game_test::CallBuiltin("sprite_get_width", {kSprPadPrompts}).Real();
+      EXPECT_GE(NarrowestLineOf("move"), 2 * button) << "the map's hint has a word on a line without its key: " << DrawnWords();
     }
     // The button the hint names for the map opens the overview, and closes it again.
     constexpr int32_t kObjMapOverview = 75;
