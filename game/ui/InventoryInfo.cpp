@@ -44,6 +44,7 @@ constexpr int32_t kOfferRow = 1;  // g_e_inv: loot, a trader's goods, the bubble
 using namespace assets;
 constexpr int32_t kTownWindowShop = 3;
 constexpr int32_t kTownWindowStash = 1;
+constexpr int32_t kTownWindowBoard = 5;  // the elevator's quest board
 constexpr int32_t kPromptText = 3118;
 constexpr int32_t kPadPromptText = 3119;
 constexpr int32_t kPriceText = 3009;
@@ -130,6 +131,9 @@ void DrawSlotInfo(ksl::Context& ksl) {
       alignment == Value(kOfferRow)) {
     show = false;
   }
+  // The quest board covers the screen above the bag and deals in no item: a bag item's panel
+  // would stand half under its words.
+  if (window == Value(kTownWindowBoard)) show = false;
   if (buttons::GamepadMode(ksl) && room == buttons::kRoomBattle) {
     const Value hover = buttons::Field(buttons::kObjControl, v_gp_hover_time).Get();
     const Value duration = buttons::Field(buttons::kObjControl, v_gp_hover_dur).Get();

@@ -45,14 +45,7 @@ inline const char* const kReturningOptions = "first_boot_done=1\nwindow_scale=2\
 // Texts that collide today, each with its reason ({kind, first words, second words, reason}),
 // until their words or places are mended.
 inline std::vector<KnownTextFinding> KnownTextFindings() {
-  // The cursor standing on a bag item while the quest board is open: the item's panel shows under
-  // the board's words (the pad road that visits every button meets it).
-  constexpr const char* kBoardOverTip = "an item's panel drawn under the open quest board";
-  return {{"overlap", "Find out what stirs", "Golden Apple", kBoardOverTip},
-          {"panel edge", "Find out what stirs", "Golden Apple", kBoardOverTip},
-          {"panel edge", "Use", "Find out what stirs", kBoardOverTip},
-          // The item panel's uncaptioned mark (its rarity's square) under the board's words.
-          {"panel edge", "Find out what stirs", "", kBoardOverTip}};
+  return {};
 }
 
 // What the picture checks find today that another change mends, each with whose mend it waits for
