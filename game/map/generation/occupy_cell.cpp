@@ -6,7 +6,6 @@
 #include "game/map/generation/HeroSpot.h"
 #include "game/map/generation/Rooms.h"
 #include "game/map/generation/Structures.h"
-#include "game/map/structures/ScrollBounds.h"
 
 KV_GLOBAL(g_types);
 KV_GLOBAL(g_map_cells);
@@ -149,37 +148,29 @@ bool Fits(ksl::Context& ksl, const Value& room, int32_t type, int32_t w, int32_t
   return fits;
 }
 
-// The position search from (cx, cy): the spiral or random tiles, one candidate walked over them.
-// The placed structure, or noone when the search ran out (the take-over aside for a hero spot).
+// The position search from (cx, cy): the spiral or random tiles, a structure made on each tile and
+// taken away where it may not stay. The placed structure, or noone when the search ran out (the
+// take-over aside for a hero spot).
 Value Search(ksl::Context& ksl, const Value& room, int32_t type, int32_t w, int32_t h, int32_t x, int32_t y,
              int32_t cx, int32_t cy, bool random, const Value& cellType) {
   const TileRect r = RectOf(room);
   Spiral spiral;
-  // One candidate walks the tiles; it is made once and taken away only when the search gives up.
-  // Each tile it tries widens the camera's scroll bounds, as a structure made there would; where
-  // it is made first, at the origin, does not.
-  const map_structures::ScrollBounds bounds = map_structures::ScrollBounds::Read(ksl);
-  const Value candidate = ksl.Call(ksl_Script_instance_create, 0, 0, kObjMapInteractable);
-  bounds.Write(ksl);
-  FieldOf(candidate, v_image_xscale) = 1.5 * w;
-  FieldOf(candidate, v_image_yscale) = 1.5 * h;
   for (int32_t attempts = 1;; ++attempts) {
     if (random) {
       cx = ksl.Call(f_irandom, r.width - 1).Int();
       cy = ksl.Call(f_irandom, r.height - 1).Int();
     } else if (!spiral.Next(cx, cy)) {
-      ksl.Call(f_instance_destroy, candidate);
       ksl.global[v_g_map_generation_error] = true;
       return kNoone;
     }
-    FieldOf(candidate, v_x) = (r.x + cx) * kCell;
-    FieldOf(candidate, v_y) = (r.y + cy) * kCell;
-    map_structures::WidenScrollBounds(ksl, FieldOf(candidate, v_x).Get(), FieldOf(candidate, v_y).Get());
+    const Value candidate = ksl.Call(ksl_Script_instance_create, (r.x + cx) * kCell, (r.y + cy) * kCell, kObjMapInteractable);
+    FieldOf(candidate, v_image_xscale) = 1.5 * w;
+    FieldOf(candidate, v_image_yscale) = 1.5 * h;
     bool fits = false;
     ksl.With(candidate, [&] { fits = Fits(ksl, room, type, w, h, cellType); });
     if (fits) return candidate;
+    ksl.Call(f_instance_destroy, candidate);
     if (attempts > kTries) {
-      ksl.Call(f_instance_destroy, candidate);
       ksl.Call(ksl_Script_trace, "couldn't place a map object!", x, y, type, w, h);
       if (ksl.global[v_g_generation_from_file].Get().Truth() || BossChallenge(ksl)) {
         ksl.global[v_g_map_generation_error] = true;

@@ -7,20 +7,6 @@ KV_GLOBAL(g_max_scroll_right);
 
 namespace map_structures {
 
-ScrollBounds ScrollBounds::Read(ksl::Context& ksl) {
-  auto& g = ksl.global;
-  return {g[v_g_max_scroll_top].Get(), g[v_g_max_scroll_bottom].Get(), g[v_g_max_scroll_left].Get(),
-          g[v_g_max_scroll_right].Get()};
-}
-
-void ScrollBounds::Write(ksl::Context& ksl) const {
-  auto& g = ksl.global;
-  g[v_g_max_scroll_top] = top;
-  g[v_g_max_scroll_bottom] = bottom;
-  g[v_g_max_scroll_left] = left;
-  g[v_g_max_scroll_right] = right;
-}
-
 void WidenScrollBounds(ksl::Context& ksl, const ksl::Value& x, const ksl::Value& y) {
   auto& g = ksl.global;
   if (y < g[v_g_max_scroll_top].Get()) g[v_g_max_scroll_top] = y;

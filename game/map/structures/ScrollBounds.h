@@ -4,12 +4,6 @@
 
 namespace map_structures {
 
-struct ScrollBounds {
-  ksl::Value top, bottom, left, right;
-  static ScrollBounds Read(ksl::Context& ksl);
-  void Write(ksl::Context& ksl) const;
-};
-
 // Widens the bounds to the point (x, y), as a structure made there does.
 void WidenScrollBounds(ksl::Context& ksl, const ksl::Value& x, const ksl::Value& y);
 

@@ -95,9 +95,20 @@ class FloorBuild : public FloorRun {
   }
   static char TileChar(int32_t tx, int32_t ty) {
     if (Is(TileAt(kDoorObject, tx, ty))) return '+';
-    const Value tile = TileAt(kMapObject, tx, ty);
-    if (!Is(tile)) return ' ';
-    switch (Field(tile, "object_index").Int()) {
+    // Every map object at the tile, so that a structure over a floor reads the same whichever of
+    // the two the spatial search meets first.
+    const Value list = CallBuiltin("ds_list_create", {});
+    CallBuiltin("instance_position_list", {tx * 24 + 12, ty * 24 + 12, kMapObject, list, false});
+    char shown = ' ';
+    for (int32_t i = 0, n = CallBuiltin("ds_list_size", {list}).Int(); i < n; ++i) {
+      const char kind = KindChar(Field(CallBuiltin("ds_list_find_value", {list, i}), "object_index").Int());
+      if (shown == ' ' || kind == '?') shown = kind;
+    }
+    CallBuiltin("ds_list_destroy", {list});
+    return shown;
+  }
+  static char KindChar(int32_t object) {
+    switch (object) {
       case kWallObject: return '#';
       case kFloorObject: return '.';
       case kAbyssObject: return '~';
