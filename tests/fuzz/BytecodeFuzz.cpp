@@ -22,6 +22,9 @@
 #include "runtime/Files/Code/CodeSeam.h"
 #include "runtime/Files/Code/CompiledCodeEntry.h"
 #include "runtime/Files/Code/ErrorReport.h"
+#include "runtime/Files/Code/GC.h"
+#include "runtime/Files/Code/GCObjectSeam.h"
+#include "runtime/Files/Code/MethodValue.h"
 #include "runtime/Files/Code/IntrinsicsInternal.h"
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Code/Struct.h"
@@ -125,7 +128,13 @@ KV_FUZZ_TARGET(bytecode) {
     VM_SetLocalsCount(4);
     Error_SetHandler([](const char*) { throw RunError{}; });
     g_GlobalObject = Struct_Create();
-    return Struct_Create();
+    KVObjectBase* made = Struct_Create();
+    Method_SharedPrototype();
+    // The globals, self and the shared prototypes stay; what a run makes is the collector's
+    // after it, as a frame's garbage is (uncollected, the errors of a long run fill the memory).
+    GC_KeepRegisteredObjects();
+    GC_SetAllocationGeneration(0);
+    return made;
   }();
   if (size < 4 || size > 4096) return 0;
   const int32_t bytes = int32_t(size & ~size_t(3));
@@ -153,5 +162,6 @@ KV_FUZZ_TARGET(bytecode) {
   code.code = nullptr;
   code.name = nullptr;
   VM_Reset();
+  GC_CollectAll();
   return 0;
 }
