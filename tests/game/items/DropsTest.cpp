@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/items/ItemTable.h"
 #include "tests/game/items/ItemRulesSupport.h"
 
 namespace items_test {
@@ -26,7 +27,7 @@ class Drops : public RulesRun {
   // Every row a draw with these arguments hands out for r = 0 .. total - 1, counted by row.
   std::map<int32_t, int32_t> Sweep(const Value& filter, const Value& rarity, const Value& chapter) {
     double total = 0;
-    for (int32_t row = 0; row < 144; ++row) total += Droppable(row, filter, rarity, chapter) ? Weight(row) : 0;
+    for (int32_t row = 0; row < kItemCount; ++row) total += Droppable(row, filter, rarity, chapter) ? Weight(row) : 0;
     std::map<int32_t, int32_t> drawn;
     for (int32_t r = 0; r < int32_t(total); ++r) {
       run->Random().Irandom(r);
@@ -38,7 +39,7 @@ class Drops : public RulesRun {
   }
   std::map<int32_t, int32_t> Weights(const Value& filter, const Value& rarity, const Value& chapter) const {
     std::map<int32_t, int32_t> weights;
-    for (int32_t row = 0; row < 144; ++row) {
+    for (int32_t row = 0; row < kItemCount; ++row) {
       if (Droppable(row, filter, rarity, chapter)) weights[row] = int32_t(Weight(row));
     }
     return weights;

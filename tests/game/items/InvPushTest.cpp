@@ -1,5 +1,6 @@
 // Adding items: the record copied into the slot, and the rules of gems, gold, the traded and rest
 // items, the torch, the armour and the smith's upgrades, as a table of cases.
+#include "game/items/ItemTable.h"
 #include "tests/game/items/SlotButtons.h"
 
 namespace items_test {
@@ -9,6 +10,9 @@ using ksl::Value;
 using namespace items;
 
 class InvPush : public ItemsRun {};
+
+// The first id past the item table: an id no row has.
+constexpr int32_t kNoSuchItem = kItemCount;
 
 TEST_F(InvPush, AnAppendCopiesTheRowAndRaisesTheFillCount) {
   Push({1, 34});
@@ -173,7 +177,7 @@ TEST_F(InvPush, RefusesWhatHasNoSlotOrNoRow) {
   EXPECT_EQ(Size(6), 9);
   EXPECT_EQ(items::At(run->Global("g_common_ring_count"), 6).Real(), 9);
   Push({1, "no such item"});
-  Push({1, 144});
+  Push({1, kNoSuchItem});
   Push({12, 3});
   EXPECT_EQ(Size(1), 0);
   int32_t refusals = 0;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/items/ItemTable.h"
 #include "tests/game/items/ItemsTestSupport.h"
 
 namespace items_test {
@@ -10,7 +11,7 @@ namespace {
 
 class ItemTables : public ItemsRun {};
 
-constexpr int32_t kRows = 144;
+constexpr int32_t kRows = items::kItemCount;
 
 TEST_F(ItemTables, EveryRowHasItsFrameItsTextsAndZeroIdAndTag) {
   EXPECT_EQ(run->Global("g_items_count").Real(), kRows);
@@ -67,7 +68,7 @@ TEST_F(ItemTables, RowsHoldTheirArgumentsByArgumentCount) {
 }
 
 TEST_F(ItemTables, TheFourteenTagsHoldTheirNamesAndWeights) {
-  EXPECT_EQ(game_test::CallBuiltin("array_height_2d", {run->Global("g_tag")}).Real(), 14);
+  EXPECT_EQ(game_test::CallBuiltin("array_height_2d", {run->Global("g_tag")}).Real(), items::kTagCount);
   const struct {
     int32_t tag;
     double c0, c5, weight, weightAlt, rarity, c9;
@@ -82,7 +83,7 @@ TEST_F(ItemTables, TheFourteenTagsHoldTheirNamesAndWeights) {
     EXPECT_EQ(Cell("g_tag", t.tag, 8).Real(), t.rarity);
     EXPECT_EQ(Cell("g_tag", t.tag, 9).Real(), t.c9);
   }
-  for (int32_t tag = 0; tag < 14; ++tag) {
+  for (int32_t tag = 0; tag < items::kTagCount; ++tag) {
     EXPECT_STREQ(Cell("g_tag", tag, 4).Text(), ("T" + std::to_string(800 + tag)).c_str());
   }
 }
@@ -91,7 +92,7 @@ TEST_F(ItemTables, NameMapsTurnEachNameBackIntoItsId) {
   const ksl::Value itemMap = run->Global("g_items_");
   const ksl::Value tagMap = run->Global("g_tags_");
   EXPECT_EQ(game_test::CallBuiltin("ds_map_size", {itemMap}).Real(), kRows);
-  EXPECT_EQ(game_test::CallBuiltin("ds_map_size", {tagMap}).Real(), 14);
+  EXPECT_EQ(game_test::CallBuiltin("ds_map_size", {tagMap}).Real(), items::kTagCount);
   for (int32_t id : {0, 8, 73, 118, 143}) {
     EXPECT_EQ(game_test::CallBuiltin("ds_map_find_value", {itemMap, ("T" + std::to_string(200 + 2 * id)).c_str()}).Real(), id);
   }
@@ -122,7 +123,7 @@ TEST_F(ItemTables, ARebuildInAnotherLanguageKeepsEveryNumber) {
   // The same maps, holding the new language's names only.
   EXPECT_EQ(run->Global("g_items_"), itemMap);
   EXPECT_EQ(game_test::CallBuiltin("ds_map_size", {itemMap}).Real(), kRows);
-  EXPECT_EQ(game_test::CallBuiltin("ds_map_size", {run->Global("g_tags_")}).Real(), 14);
+  EXPECT_EQ(game_test::CallBuiltin("ds_map_size", {run->Global("g_tags_")}).Real(), items::kTagCount);
   EXPECT_TRUE(game_test::CallBuiltin("ds_map_find_value", {itemMap, "T200"}).IsUndefined());
   EXPECT_EQ(game_test::CallBuiltin("ds_map_find_value", {itemMap, "B210"}).Real(), 5);
   EXPECT_STREQ(Cell("g_tag", 3, 4).Text(), "B803");
