@@ -1,5 +1,6 @@
 // The development overlay that lists every attack with its frame in the attack's category colours,
 // its icon and its localised name, in columns of eleven rows over a black band.
+#include "game/enemies/AttackTable.h"
 #include "game/setup/AssetIndices.h"
 #include "runtime/Files/Code/KSL.h"
 
@@ -22,7 +23,6 @@ KV_DECLARE_SCRIPT(gtxt);
 
 namespace {
 
-constexpr int32_t kAttacks = 60;
 constexpr int32_t kRowsPerColumn = 11;
 constexpr double kLeft = 30, kTop = 35, kRowStep = 20, kColumnStep = 90;
 using namespace assets;
@@ -70,7 +70,7 @@ KV_OBJECT_EVENT(obj_ability_test, Draw, 75) {
   ksl.Call(f_draw_text_ext_transformed_color, left, top - 20, "ABILITIES LIST (PRESS 7 TO CLOSE)", 0, 200, 1, 1, 0,
            kTitleColour, kTitleColour, kTitleColour, kTitleColour, 1);
   if (ksl.self[v_current_page].Get() != ksl::Value(0)) return;
-  for (int32_t i = 0; i < kAttacks; ++i) {
+  for (int32_t i = 0; i < enemies::kAttackCount; ++i) {
     DrawAttack(ksl, i, left, top);
     top += kRowStep;
     if ((i + 1) % kRowsPerColumn == 0) {
