@@ -2,6 +2,7 @@
 // faces of pips and numerals drawn over it, and the palettes themselves.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "tools/kvdgen/KvdgenPaint.h"
@@ -11,14 +12,25 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-// The die colours of each colour scheme (ATK, DEF, ACC, SPD, STA, pink), as the game's schemes
-// name them.
-constexpr Colour kSchemes[5][6] = {
-    {{234, 96, 50}, {214, 215, 244}, {72, 196, 87}, {97, 121, 207}, {255, 200, 33}, {217, 135, 205}},
-    {{211, 105, 94}, {170, 170, 170}, {245, 236, 128}, {42, 184, 238}, {255, 200, 33}, {131, 90, 163}},
-    {{215, 122, 42}, {170, 170, 170}, {75, 186, 155}, {211, 134, 216}, {245, 236, 128}, {127, 105, 144}},
-    {{225, 135, 42}, {189, 189, 189}, {245, 236, 128}, {125, 169, 211}, {255, 200, 33}, {131, 90, 163}},
-    {{220, 124, 47}, {229, 187, 210}, {79, 188, 158}, {63, 149, 197}, {246, 238, 141}, {230, 159, 0}},
+// The die colours of a colour scheme, as the game's schemes name them.
+struct DieScheme {
+  Colour atk, def, acc, spd, sta, pink;
+};
+// A die colour's member of a scheme, by die colour number (ATK 0 .. pink 5).
+constexpr Colour DieScheme::*kByDieColour[] = {&DieScheme::atk, &DieScheme::def, &DieScheme::acc,
+                                                &DieScheme::spd, &DieScheme::sta, &DieScheme::pink};
+
+constexpr DieScheme kSchemes[] = {
+    {.atk = {234, 96, 50}, .def = {214, 215, 244}, .acc = {72, 196, 87},
+     .spd = {97, 121, 207}, .sta = {255, 200, 33}, .pink = {217, 135, 205}},  // scheme 0
+    {.atk = {211, 105, 94}, .def = {170, 170, 170}, .acc = {245, 236, 128},
+     .spd = {42, 184, 238}, .sta = {255, 200, 33}, .pink = {131, 90, 163}},  // scheme 1
+    {.atk = {215, 122, 42}, .def = {170, 170, 170}, .acc = {75, 186, 155},
+     .spd = {211, 134, 216}, .sta = {245, 236, 128}, .pink = {127, 105, 144}},  // scheme 2
+    {.atk = {225, 135, 42}, .def = {189, 189, 189}, .acc = {245, 236, 128},
+     .spd = {125, 169, 211}, .sta = {255, 200, 33}, .pink = {131, 90, 163}},  // scheme 3
+    {.atk = {220, 124, 47}, .def = {229, 187, 210}, .acc = {79, 188, 158},
+     .spd = {63, 149, 197}, .sta = {246, 238, 141}, .pink = {230, 159, 0}},  // scheme 4
 };
 
 // A grey level 0..15 as the palette shader reads it (the red channel in 16 steps).
@@ -57,7 +69,8 @@ Box BoxOf(const Canvas& c, Shape s) {
 }  // namespace
 
 Colour DieColour(int32_t scheme, int32_t colour) {
-  return kSchemes[std::clamp(scheme, 0, 4)][std::clamp(colour, 0, 5)];
+  const int32_t last = int32_t(std::size(kSchemes)) - 1, lastColour = int32_t(std::size(kByDieColour)) - 1;
+  return kSchemes[std::clamp(scheme, 0, last)].*kByDieColour[std::clamp(colour, 0, lastColour)];
 }
 
 uint16_t PipGrid(int32_t face) {
@@ -130,7 +143,7 @@ void PaintDieFace(Canvas& c, const Picture& p, FrameAt f) {
 
 void PaintDicePalette(Canvas& c, const Picture& p) {
   for (int32_t row = 0; row < c.Height(); ++row) {
-    const Colour base = row < 6 ? DieColour(p.value, row) : Colour{160, 160, 160};
+    const Colour base = row < int32_t(std::size(kByDieColour)) ? DieColour(p.value, row) : Colour{160, 160, 160};
     for (int32_t level = 0; level < c.Width(); ++level) {
       const float t = float(level) / float(std::max(1, c.Width() - 1));
       const Colour dark = Mix({0, 0, 0}, base, 0.35f);

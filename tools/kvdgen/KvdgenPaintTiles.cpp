@@ -18,30 +18,39 @@ constexpr int32_t kMapTile = 24;
 constexpr Colour kBlack{0, 0, 0};
 constexpr int32_t kUp = 1, kLeft = 2, kRight = 4, kDown = 8;
 
+// A zone's colours. A colour left out is black: the oasis and the lava have no wall top or face,
+// the dungeons no islands.
 struct Palette {
-  Colour floorA, floorB;  // floor slabs
-  Colour top, face, rim;  // a wall's top, its face toward the floor, the lit edge
-  Colour seaA, seaB;      // the islands' sea, or a dungeon's water
-  Ground sea;             // the sea's pattern
-  Colour foam, cliff;     // the islands' shore and their faces
+  TileZone zone;
+  Colour floorA, floorB;         // floor slabs
+  Colour top{}, face{}, rim{};   // a wall's top, its face toward the floor, the lit edge
+  Colour seaA, seaB;             // the islands' sea, or a dungeon's water
+  Ground sea = Ground::Waves;    // the sea's pattern
+  Colour foam{}, cliff{};        // the islands' shore and their faces
 };
 
-Palette PaletteOf(TileZone zone) {
-  const Colour waterA{40, 90, 170}, waterB{120, 180, 235};
-  switch (zone) {
-    case TileZone::Oasis:
-      return {{222, 196, 130}, {208, 182, 118}, {0, 0, 0}, {0, 0, 0}, {240, 226, 176}, {36, 104, 186}, {86, 164, 222}, Ground::Waves, {226, 242, 250}, {150, 112, 70}};
-    case TileZone::Lava:
-      return {{96, 84, 80}, {84, 74, 70}, {0, 0, 0}, {0, 0, 0}, {140, 118, 104}, {206, 64, 16}, {255, 176, 44}, Ground::Waves, {255, 226, 130}, {54, 42, 40}};
-    case TileZone::Mineral:
-      return {{98, 88, 122}, {86, 78, 110}, {44, 34, 74}, {132, 100, 182}, {196, 166, 244}, waterA, waterB, Ground::Waves, {}, {}};
-    case TileZone::Crypts:
-      return {{106, 114, 106}, {94, 102, 94}, {36, 44, 42}, {112, 126, 118}, {166, 182, 170}, waterA, waterB, Ground::Waves, {}, {}};
-    case TileZone::Corrupted:
-      return {{98, 76, 102}, {86, 66, 90}, {40, 14, 44}, {124, 62, 134}, {196, 116, 206}, waterA, waterB, Ground::Waves, {}, {}};
-    default:  // the caves
-      return {{122, 106, 88}, {108, 94, 78}, {56, 46, 42}, {132, 112, 94}, {176, 156, 134}, waterA, waterB, Ground::Waves, {}, {}};
+constexpr Colour kWaterA{40, 90, 170}, kWaterB{120, 180, 235};  // a dungeon's water
+constexpr Palette kPalettes[] = {
+    {.zone = TileZone::Caves, .floorA = {122, 106, 88}, .floorB = {108, 94, 78},
+     .top = {56, 46, 42}, .face = {132, 112, 94}, .rim = {176, 156, 134}, .seaA = kWaterA, .seaB = kWaterB},
+    {.zone = TileZone::Oasis, .floorA = {222, 196, 130}, .floorB = {208, 182, 118}, .rim = {240, 226, 176},
+     .seaA = {36, 104, 186}, .seaB = {86, 164, 222}, .foam = {226, 242, 250}, .cliff = {150, 112, 70}},
+    {.zone = TileZone::Lava, .floorA = {96, 84, 80}, .floorB = {84, 74, 70}, .rim = {140, 118, 104},
+     .seaA = {206, 64, 16}, .seaB = {255, 176, 44}, .foam = {255, 226, 130}, .cliff = {54, 42, 40}},
+    {.zone = TileZone::Mineral, .floorA = {98, 88, 122}, .floorB = {86, 78, 110},
+     .top = {44, 34, 74}, .face = {132, 100, 182}, .rim = {196, 166, 244}, .seaA = kWaterA, .seaB = kWaterB},
+    {.zone = TileZone::Crypts, .floorA = {106, 114, 106}, .floorB = {94, 102, 94},
+     .top = {36, 44, 42}, .face = {112, 126, 118}, .rim = {166, 182, 170}, .seaA = kWaterA, .seaB = kWaterB},
+    {.zone = TileZone::Corrupted, .floorA = {98, 76, 102}, .floorB = {86, 66, 90},
+     .top = {40, 14, 44}, .face = {124, 62, 134}, .rim = {196, 116, 206}, .seaA = kWaterA, .seaB = kWaterB},
+};
+
+// The zone's palette; the caves' for a set of no zone.
+const Palette& PaletteOf(TileZone zone) {
+  for (const Palette& palette : kPalettes) {
+    if (palette.zone == zone) return palette;
   }
+  return kPalettes[0];
 }
 
 uint32_t Noise(int32_t x, int32_t y, int32_t salt) {
@@ -405,7 +414,7 @@ Image PaintTileSet(const TileSetKind& kind, int32_t w, int32_t h, int32_t column
   Image grid{columns * w, rows * h, {}};
   grid.rgba.assign(size_t(grid.width) * size_t(grid.height) * 4, 0);
   Image tile{w, h, {}};
-  const Palette palette = PaletteOf(kind.zone);
+  const Palette& palette = PaletteOf(kind.zone);
   for (int32_t k = 0; k < count; ++k) {
     tile.rgba.assign(size_t(w) * size_t(h) * 4, 0);
     Canvas canvas(tile, 0, w, h);
