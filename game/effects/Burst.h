@@ -35,19 +35,21 @@ constexpr uint32_t kPurple = 0x800080;
 using assets::kObjBurstDazed, assets::kObjBurstDrain, assets::kObjBurstKnockOut, assets::kObjBurstPierce,
       assets::kObjBurstSlow, assets::kObjBurstSmash, assets::kObjBurstStun, assets::kObjBurstTemplate;
 
-// One preset's particle type, in the settings table's group order (step and death spawns are
-// none in every member).
+// One preset's particle type, its fields in the settings table's group order (step and death
+// spawns are none in every member). A field left out takes the value most presets share: a white,
+// opaque, additive, animated and stretched sprite that stands still, unturned, with no gravity.
 struct ParticlePreset {
   const ksl::Name* slot;  // the instance variable holding the preset's slot in partType
-  uint32_t colour[3];
-  double alpha[3];
-  bool additive;
-  double speed[4], direction[4];
-  double orientation[4];
-  bool relative;
-  double gravity[2];
+  uint32_t colour[3] = {kWhite, kWhite, kWhite};
+  double alpha[3] = {1, 1, 1};
+  bool additive = true;
+  double speed[4] = {0, 0, 0, 0};
+  double direction[4] = {0, 360, 0, 0};
+  double orientation[4] = {0, 0, 0, 0};
+  bool relative = true;
+  double gravity[2] = {0, 270};  // amount, direction
   int32_t sprite;
-  bool animate, stretch, random;
+  bool animate = true, stretch = true, random = false;
   double scale;  // x and y alike
   double size[4];
   double life[2];

@@ -19,26 +19,18 @@ KV_OBJECT_EVENT(oPart_Dazed, Create, 0) {
   const double L = u.L, s = u.s, f = u.f;
   static const ksl::Name* const kSlots[] = {&v_DEFAULT, &v_DEFAULT_SMALL, &v_DEFAULT_HITSPARK, &v_DEFAULT_GLOW};
   const ParticlePreset presets[] = {
-      {.slot = &v_DEFAULT, .colour = {kWhite, kWhite, kWhite}, .alpha = {1, 1, 1}, .additive = false,
-       .speed = {11 * f, 13 * f, -0.6, 0.05}, .direction = {0, 360, 0, 10},
-       .orientation = {0, 0, 0, 0}, .relative = true, .gravity = {0, 90},
-       .sprite = kSprBurstDebris, .animate = true, .stretch = true, .random = false, .scale = s,
-       .size = {1, 2, -0.05, 0}, .life = {0.3 * L, 0.4 * L}},
-      {.slot = &v_DEFAULT_SMALL, .colour = {kWhite, kWhite, kWhite}, .alpha = {1, 1, 0.2}, .additive = true,
+      {.slot = &v_DEFAULT, .additive = false,
+       .speed = {11 * f, 13 * f, -0.6, 0.05}, .direction = {0, 360, 0, 10}, .gravity = {0, 90},
+       .sprite = kSprBurstDebris, .scale = s, .size = {1, 2, -0.05, 0}, .life = {0.3 * L, 0.4 * L}},
+      {.slot = &v_DEFAULT_SMALL, .alpha = {1, 1, 0.2},
        .speed = {25 * f, 40 * f, -2.5, 0}, .direction = {0, 360, 0, 10},
-       .orientation = {0, 0, 0, 0}, .relative = true, .gravity = {0, 270},
-       .sprite = kSprBurstSmall, .animate = true, .stretch = true, .random = false, .scale = s,
-       .size = {1.5, 2, -0.1, 0}, .life = {0.33 * L, 0.66 * L}},
-      {.slot = &v_DEFAULT_HITSPARK, .colour = {kYellow, kYellow, kYellow}, .alpha = {1, 1, 1}, .additive = true,
-       .speed = {0, 0, 0, 0}, .direction = {0, 360, 0, 0},
-       .orientation = {0, 360, 0, 0}, .relative = true, .gravity = {0, 270},
-       .sprite = kSprBurstHitspark, .animate = true, .stretch = true, .random = false, .scale = s,
-       .size = {1, 1, 0, 0}, .life = {5, 5}},
-      {.slot = &v_DEFAULT_GLOW, .colour = {kWhite, kWhite, kWhite}, .alpha = {1, 0.3, 0}, .additive = true,
-       .speed = {0, 0, 0, 0}, .direction = {0, 360, 0, 0},
-       .orientation = {0, 360, 0, 0}, .relative = true, .gravity = {0, 270},
-       .sprite = kSprBurstGlow, .animate = true, .stretch = true, .random = false, .scale = s,
-       .size = {2.5, 2.5, 0.1, 0}, .life = {5, 5}},
+       .sprite = kSprBurstSmall, .scale = s, .size = {1.5, 2, -0.1, 0}, .life = {0.33 * L, 0.66 * L}},
+      {.slot = &v_DEFAULT_HITSPARK, .colour = {kYellow, kYellow, kYellow},
+       .orientation = {0, 360, 0, 0},
+       .sprite = kSprBurstHitspark, .scale = s, .size = {1, 1, 0, 0}, .life = {5, 5}},
+      {.slot = &v_DEFAULT_GLOW, .alpha = {1, 0.3, 0},
+       .orientation = {0, 360, 0, 0},
+       .sprite = kSprBurstGlow, .scale = s, .size = {2.5, 2.5, 0.1, 0}, .life = {5, 5}},
   };
   BuildBurst(ksl, kSlots, presets);
   ArmBurst(ksl, u, 1);
