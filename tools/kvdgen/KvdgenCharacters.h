@@ -33,13 +33,13 @@ struct Character {
   Colour trim;   // belt, boots, sash, belly, stripes, a tool's metal
   Colour skin;   // face and hands (a creature's face or pale parts)
   Colour hair;   // hair, beard, headwear's cloth (a creature's dark parts)
-  Headwear wear;
-  Tool tool;
+  Headwear wear = Headwear::None;
+  Tool tool = Tool::None;
   Clothes clothes;
-  Markings markings;
-  bool shield;   // a shield on the other arm
-  bool hero;     // heroes face right, enemies left
-  float size;    // 1 a standard figure; more for a big one
+  Markings markings = Markings::None;
+  bool shield = false;  // a shield on the other arm
+  bool hero = false;    // heroes face right, enemies left
+  float size = 1;       // 1 a standard figure; more for a big one
 };
 
 // A character as drawn: its record, whether it is the corrupted form, and its colours (a
