@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Writes game/enemies/EnemyFacts.md: for each combatant of the roster (game/enemies/Roster.h), one
-line per fact the game keeps of it, naming the file and the table or script that holds it (no line
-numbers, so that an edit elsewhere in a file leaves the index as it is).
+"""Writes game/enemies/EnemyFacts.md: for each combatant of the roster (kCombatants in
+game/enemies/Roster.h), one line per fact the game keeps of it, naming the file and the table or
+script that holds it (no line numbers, so that an edit elsewhere in a file leaves the index as it
+is): its row first, then the enemy area's tables, then the other areas'.
 
 The game's scripts read their own tables (stats, attack sets, gold, tiers, anchors ...), each
 keyed by the combatant's id; this index is the one place to learn where an enemy's facts are.
@@ -18,15 +19,11 @@ import sys
 
 # What a table or script holds, by file and, where a file holds several, by the table's name.
 FACTS = {
-    ("game/enemies/Roster.h", "kRoster"): "display name (its text id)",
-    ("game/enemies/Roster.h", "kEnemyCodes"): "code in the fixed floor layouts",
+    ("game/enemies/Roster.h", "kCombatants"): "its row: display name, floor-layout code, gold, challenge tier, "
+                                             "impact frame, innate ability, advanced behaviour chance",
     ("game/enemies/EnemyStats.cpp", None): "story stats by chapter and hero (ATK, DEF, ACC, SPD, STA, life; the hard stat)",
     ("game/enemies/set_enemy_stats_challenge_mode.cpp", None): "challenge-run stats",
     ("game/enemies/EnemyAttackSets.cpp", None): "attack set (fixed, or a list per chapter)",
-    ("game/enemies/generate_enemy.cpp", None): "battle set-up: impact frame and innate ability",
-    ("game/enemies/scr_calculate_advance_behaviour_chance.cpp", None): "advanced behaviour chance",
-    ("game/enemies/get_gold_ammount_by_enemy.cpp", None): "gold it carries",
-    ("game/enemies/get_challenge_tier_by_enemy.cpp", None): "challenge tier",
     ("game/enemies/scr_get_enemy_by_tier.cpp", None): "challenge floors' pick by tier",
     ("game/enemies/generate_enemy_drop.cpp", None): "loot rule",
     ("game/enemies/get_character_y.cpp", None): "effect anchor shift",
@@ -59,8 +56,8 @@ SCRIPT = re.compile(r"KV_(?:SCRIPT|OBJECT_EVENT)\((\w+(?:, \w+, \d+)?)\)|^(?:\w[
 
 def roster(root):
     text = open(os.path.join(root, "game/enemies/Roster.h"), encoding="utf-8").read()
-    body = text[text.index("kRoster[] = {"):text.index("};", text.index("kRoster[] = {"))]
-    return re.findall(r'\{"(\w+)", \d+\}', body)
+    body = text[text.index("kCombatants[] = {"):text.index("};", text.index("kCombatants[] = {"))]
+    return re.findall(r'\{\.id = "(\w+)"', body)
 
 
 def sources(root):
@@ -88,7 +85,11 @@ def holder(lines, i):
 def index(root):
     ids = roster(root)
     facts = {i: [] for i in ids}
-    for path, lines in sorted(sources(root)):
+    def rank(item):
+        path = item[0]
+        return (path != "game/enemies/Roster.h", not path.startswith("game/enemies/"), path)
+
+    for path, lines in sorted(sources(root), key=rank):
         for n, line in enumerate(lines):
             if line.lstrip().startswith("//"):
                 continue
@@ -101,11 +102,11 @@ def index(root):
                 if fact not in facts[combatant]:
                     facts[combatant].append(fact)
     sprites = json.load(open(os.path.join(root, "data/sprites.json"), encoding="utf-8"))["sprites"]
-    for slot, record in enumerate(sprites):
-        name = (record or {}).get("name") or ""
-        for combatant in ids:
-            if name.startswith("spr_%s_" % combatant):
-                facts[combatant].append("- sprite `%s`: slot %d of `data/sprites.json`" % (name, slot))
+    for combatant in ids:
+        slots = ["`%s` %d" % (r["name"], slot) for slot, r in enumerate(sprites)
+                 if r and (r.get("name") or "").startswith("spr_%s_" % combatant)]
+        if slots:
+            facts[combatant].append("- sprite slots of `data/sprites.json`: " + ", ".join(slots))
     out = ["# Where each combatant's facts live", "",
            "Written by `python3 tools/enemy_index.py` from the game's sources; do not edit by hand.",
            "Each line names a fact, the file that holds it, and the table or script there.",

@@ -2,6 +2,7 @@
 // frame, its innate ability, the extra abilities of bosses and corrupted enemies, the opponents'
 // passive icons, its resistance to bombs and the first tutorial battles' adjustments.
 #include "game/enemies/EnemyAbilities.h"
+#include "game/enemies/Roster.h"
 
 KV_GLOBAL(generate_enemy);
 KV_GLOBAL(test_current_enemy);
@@ -31,37 +32,6 @@ using namespace battle;
 using namespace enemies;
 
 namespace {
-
-struct EnemySetUp {
-  const char* id;
-  int32_t impactFrame;  // stored less one
-  int32_t ability;
-};
-
-constexpr EnemySetUp kSetUps[] = {
-    {"raccoon", 6, kNoAbility},
-    {"weasel", 4, kNoAbility},
-    {"badger", 8, kNoAbility},
-    {"dummy", 7, kNoAbility},
-    {"kohler", 14, 4},
-    {"spearman", 10, 8},
-    {"insect", 15, 10},
-    {"crab", 6, 6},
-    {"water_digger", 6, 9},
-    {"lava_digger", 6, 9},
-    {"mineral_digger", 6, 9},
-    {"skeleton", 6, 4},
-    {"graverobber", 8, 3},
-    {"fleet", 12, kNoAbility},
-    {"necromancer", 10, kNoAbility},
-    {"greed", 13, 12},
-    {"corrupted_raccoon", 6, 5},
-    {"corrupted_weasel", 4, 5},
-    {"corrupted_badger", 8, 5},
-    {"corrupted_water_digger", 8, 9},
-    {"corrupted_lava_digger", 6, 9},
-    {"corrupted_mineral_digger", 8, 9},
-};
 
 struct Passive {
   int32_t index;
@@ -101,19 +71,14 @@ KV_SCRIPT(generate_enemy) {
   if (!chosen.IsUndefined() && chosen != Value(-4)) ksl.global[v_g_character_name][kEnemy] = chosen;
   ksl.global[v_bomb_res] = false;
 
-  const EnemySetUp* setUp = nullptr;
-  for (const EnemySetUp& entry : kSetUps) {
-    if (id.Kind() == KIND_STRING && id == Value(entry.id)) {
-      setUp = &entry;
-      break;
-    }
-  }
-  if (setUp == nullptr) {
+  const Combatant* combatant = id.Kind() == KIND_STRING ? FindCombatant(id) : nullptr;
+  const bool listed = combatant != nullptr && combatant->impactFrame;
+  if (!listed) {
     ksl.Call(f_show_debug_message, "Could not load enemy. Enemy name unlisted");
   } else {
-    ksl.global[v_g_impact_frame][kEnemy] = setUp->impactFrame - 1;
+    ksl.global[v_g_impact_frame][kEnemy] = *combatant->impactFrame - 1;
   }
-  const int32_t ability = setUp != nullptr ? setUp->ability : kNoAbility;
+  const int32_t ability = listed ? combatant->ability : kNoAbility;
   ksl.global[v_g_enemy_ability] = ability;
   if (ability != kNoAbility) ksl.Call(ksl_Script_add_enemy_ability, ability);
 

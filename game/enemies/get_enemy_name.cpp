@@ -1,12 +1,11 @@
 // get_enemy_name(code): the enemy id of a one-character enemy code; undefined for any other.
 #include "game/enemies/Roster.h"
-#include "runtime/Files/Code/KSL.h"
 
 KV_GLOBAL(get_enemy_name);
 
 KV_SCRIPT(get_enemy_name) {
-  for (const auto& entry : enemies::kEnemyCodes) {
-    if (args[0] == ksl::Value(entry.code)) return entry.id;
+  for (const enemies::Combatant& combatant : enemies::kCombatants) {
+    if (combatant.code != nullptr && args[0] == ksl::Value(combatant.code)) return combatant.id;
   }
   return ksl::Value();
 }

@@ -1,6 +1,7 @@
 // scr_calculate_advance_behaviour_chance(): whether the enemy uses its advanced behaviour this
 // turn: a roll of 0..100 at most a threshold by enemy, raised in the later chapters.
 #include "game/enemies/EnemyAI.h"
+#include "game/enemies/Roster.h"
 
 KV_GLOBAL(scr_calculate_advance_behaviour_chance);
 KV_GLOBAL(g_tutorial_progression);
@@ -19,36 +20,6 @@ using namespace battle;
 using enemies::Debug;
 
 namespace {
-
-struct Threshold {
-  const char* id;
-  int32_t base;
-  bool chapterBonus;
-};
-
-constexpr Threshold kThresholds[] = {
-    {"weasel", 10, true},
-    {"raccoon", 15, true},
-    {"skeleton", 15, true},
-    {"badger", 25, true},
-    {"spearman", 25, true},
-    {"insect", 25, true},
-    {"crab", 25, true},
-    {"corrupted_weasel", 25, true},
-    {"corrupted_raccoon", 25, true},
-    {"corrupted_badger", 25, true},
-    {"water_digger", 35, true},
-    {"lava_digger", 35, true},
-    {"mineral_digger", 35, true},
-    {"graverobber", 35, true},
-    {"corrupted_water_digger", 35, true},
-    {"corrupted_lava_digger", 35, true},
-    {"corrupted_mineral_digger", 35, true},
-    {"kohler", 40, true},
-    {"fleet", 40, true},
-    {"greed", 70, false},
-    {"necromancer", 70, false},
-};
 
 // The chapter's bonus by chapter 1..6; chapters 3 and below add nothing.
 int32_t ChapterBonus(const Value& chapter) {
@@ -75,9 +46,9 @@ KV_SCRIPT(scr_calculate_advance_behaviour_chance) {
   }
   const int32_t bonus = ChapterBonus(chapter);
   const Value enemy = At(ksl.global[v_g_character_name].Get(), kEnemy);
-  for (const Threshold& entry : kThresholds) {
-    if (enemy != Value(entry.id)) continue;
-    const bool result = roll <= Value(entry.base + (entry.chapterBonus ? bonus : 0));
+  const enemies::Combatant* combatant = enemies::FindCombatant(enemy);
+  if (combatant != nullptr && combatant->advanceChance) {
+    const bool result = roll <= Value(*combatant->advanceChance + (combatant->chapterBonus ? bonus : 0));
     Debug(ksl, result ? "will trigger advance behaviour*************" : "will NOT trigger advance behaviour************");
     return result;
   }
