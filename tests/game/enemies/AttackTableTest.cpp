@@ -1,4 +1,5 @@
 // The attack table and the attack slots of both sides.
+#include "game/enemies/AttackTable.h"
 #include "tests/game/enemies/EnemiesTestSupport.h"
 
 namespace enemies_test {
@@ -11,9 +12,14 @@ class Attacks : public EnemiesRun {
   }
 };
 
+// The attack icons (sprite 346) hold one frame per attack id.
+TEST_F(Attacks, EveryAttackHasItsIcon) {
+  EXPECT_EQ(game_test::CallBuiltin("sprite_get_number", {346}).Real(), enemies::kAttackCount);
+}
+
 TEST_F(Attacks, TheTableHoldsItsInvariantsForEveryId) {
   int32_t previousName = 0;
-  for (int32_t id = 0; id < 60; ++id) {
+  for (int32_t id = 0; id < enemies::kAttackCount; ++id) {
     const Value record = Call("get_attack_data", {id});
     const double damage = Field(record, "damage").Real();
     EXPECT_EQ(Field(record, "should_connect").Truth(), damage > 0) << id;
@@ -37,7 +43,7 @@ TEST_F(Attacks, TheTableHoldsItsInvariantsForEveryId) {
     const Value record = Call("get_attack_data", {trapTech});
     EXPECT_TRUE(Field(record, "is_a_trap").Truth() && Field(record, "is_a_tech").Truth()) << trapTech;
   }
-  for (const Value& outside : {Value(-4), Value(60), Value(-1), Value(2.5), Value("3"), Value()}) {
+  for (const Value& outside : {Value(-4), Value(enemies::kAttackCount), Value(-1), Value(2.5), Value("3"), Value()}) {
     EXPECT_TRUE(Call("get_attack_data", {outside}).IsUndefined());
     EXPECT_TRUE(Call("scr_get_attack_loc_code", {outside}).IsUndefined());
   }

@@ -1,10 +1,15 @@
 // The item and tag tables and their name maps after the build, and the rebuild of a change of
 // language, which rereads the texts and keeps every number.
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "game/items/ItemTable.h"
 #include "tests/game/items/ItemsTestSupport.h"
+#include "tests/support/TestPaths.h"
 
 namespace items_test {
 namespace {
@@ -135,11 +140,31 @@ TEST_F(ItemTables, ARebuildInAnotherLanguageKeepsEveryNumber) {
 namespace items_test {
 namespace {
 
+constexpr int32_t kItemSheets[] = {146, 879};
+
 TEST_F(ItemTables, TheItemSheetsHoldOneFramePerRow) {
-  for (int32_t sprite : {146, 879}) {
+  for (int32_t sprite : kItemSheets) {
     EXPECT_EQ(game_test::CallBuiltin("sprite_get_number", {sprite}).Real(), run->Global("g_items_img_count").Real())
         << sprite;
   }
+}
+
+// The sheets' pictures lie on the ground of each row's rarity: data/sprites.json gives kvdgen a
+// digit per frame, which must follow the table.
+TEST_F(ItemTables, TheItemSheetsPaintEachRowOnItsRaritysGround) {
+  std::string rarities;
+  for (const items::ItemRow& row : items::kItems) rarities += char('0' + row.rarity);
+  std::ifstream file(test_paths::Source("data/sprites.json"));
+  ASSERT_TRUE(file) << "data/sprites.json";
+  const std::regex sheet(R"re("index": (\d+),.*"picture": "items".*"rarities": "([0-3]*)")re");
+  std::set<int32_t> seen;
+  for (std::string line; std::getline(file, line);) {
+    std::smatch m;
+    if (!std::regex_search(line, m, sheet)) continue;
+    seen.insert(std::stoi(m[1]));
+    EXPECT_EQ(m[2].str(), rarities) << "sprite " << m[1] << "'s \"rarities\", one digit per row of kItems";
+  }
+  EXPECT_EQ(seen, std::set<int32_t>(std::begin(kItemSheets), std::end(kItemSheets)));
 }
 
 }  // namespace
