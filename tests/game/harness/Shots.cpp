@@ -1,5 +1,7 @@
 #include "tests/game/harness/Shots.h"
 
+#include <fnmatch.h>
+
 #include <cctype>
 
 namespace playthrough {
@@ -28,10 +30,10 @@ std::string Slashless(std::string_view s) {
   return out;
 }
 
+// A road names the test, its suite, or a pattern of them with '*' and '?' (as --gtest_filter's).
 bool NamesRoad(std::string_view road, std::string_view test) {
-  if (road == "*") return true;
   const std::string r = Slashless(road), t = Slashless(test);
-  return r == t || r == t.substr(0, t.find('.'));
+  return r == t.substr(0, t.find('.')) || fnmatch(r.c_str(), t.c_str(), 0) == 0;
 }
 
 }  // namespace

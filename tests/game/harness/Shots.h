@@ -2,10 +2,11 @@
 //
 //   KV_SHOT='<road>:<moment>[;<road>:<moment>...]'
 //
-// <road> is the test's "Suite.Test", its suite alone, or "*" (every road); <moment> is a frame
-// number of the run (the picture after that frame), or a step: a screen's name as the road names
-// it ("the bank's window"; its picture's file name, "screen_05_the_bank_s_window", names it too),
-// the picture taken when the screen's own is kept, "<step>+<n>" n frames after that. The scripted
+// <road> is the test's "Suite.Test", its suite alone, or a pattern of them ("*", "Tutorial*");
+// <moment> is a frame number of the run (the picture after that frame), or a step: a screen's name
+// as the road names it ("the bank's window"; its picture's file name,
+// "screen_05_the_bank_s_window", names it too), the picture taken when the screen's own is kept,
+// "<step>+<n>" n frames after that. The scripted
 // player (ScriptedPlayer.h) writes each as "shot_<moment>.png" in its folder and in $KV_SCREENS's
 // (scripts/screens --shot), and prints where.
 #pragma once

@@ -27,6 +27,8 @@ TEST(ShotMoments, EntriesAreReadForTheRoadTheyName) {
       {"Road.Plays:40", "Road.Plays", {"shot_frame_40.png"}, 0},
       {"Road:40", "Road.Plays", {"shot_frame_40.png"}, 0},  // the suite names its roads
       {"*:7", "Any.Road", {"shot_frame_7.png"}, 0},
+      {"Road.Pl*:7", "Road.Plays", {"shot_frame_7.png"}, 0},
+      {"Road.Pl*:7", "Road.Stays", {}, 0},
       {"Other.Road:40", "Road.Plays", {}, 0},
       {"Roads:40", "Road.Plays", {}, 0},  // a suite is named whole
       {"Road.Plays:the bank's window", "Road.Plays", {"shot_the_bank_s_window.png"}, 0},
