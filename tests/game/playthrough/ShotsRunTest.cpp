@@ -82,7 +82,7 @@ TEST_F(PlaythroughRun, AShotIsTheFrameAtItsMomentOfTheRoad) {
   // road's frame.
   const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
   const std::string road = std::string(test->test_suite_name()) + "." + test->name();
-  const int32_t frame = run->FrameCount() + 20;
+  const int32_t frame = run->FrameCount() + 90;  // the logo comes in
   EndPlayer();
   const ShotAsked asked(road + ":" + std::to_string(frame) + "; *:the title; *:the title+10; Other.Road:" + std::to_string(frame + 1));
   player = std::make_unique<ScriptedPlayer>(*run, folder);
