@@ -89,6 +89,25 @@ inline std::string StageMotion(const GameRun& run) {
   }
   return {};
 }
+// The conversation's line still typing itself out: its box's typewriter running, not held (a
+// wait in the line, the pause menu over it).
+inline bool LineTyping(const GameRun& run, CInstance* dialog) {
+  const ksl::Value box = run.Variable(dialog, "box");
+  if (box.Kind() != KIND_STRUCT) return false;
+  static const CompiledScriptFunction state = ScriptNamed("__typeset_element_get_typewriter_state");
+  static const CompiledScriptFunction paused = ScriptNamed("__typeset_element_get_typewriter_paused");
+  KVObjectBase* element = box.Object();
+  return CallScript(state, {}, element).Real() < 1 && !CallScript(paused, {}, element).Truth();
+}
+// A conversation's line on screen still typing itself out. It moves nothing a player waits for
+// to act (a press shows the line whole), so it holds no road; a screen's picture waits for it.
+inline bool ConversationTyping(const GameRun& run) {
+  constexpr int32_t kObjDialog = 46;
+  for (CInstance* d : run.Instances(kObjDialog)) {
+    if (LineTyping(run, d)) return true;
+  }
+  return false;
+}
 // What moves on screen but the stage (see ScreenMotion).
 inline std::string PanelMotion(const GameRun& run) {
   constexpr int32_t kObjControl = 76, kObjDialog = 46, kObjBattle = 77, kObjGameover = 15, kObjCredits = 92;

@@ -130,7 +130,9 @@ void ScriptedPlayer::Screen(std::string name, Shows shows) {
   screenFile_.clear();
 }
 
-bool ScriptedPlayer::Standing() const { return shows_.holds(*this) && !game_test::screen::ScreenInMotion(run_); }
+bool ScriptedPlayer::Standing() const {
+  return shows_.holds(*this) && !game_test::screen::ScreenInMotion(run_) && !game_test::screen::ConversationTyping(run_);
+}
 
 void ScriptedPlayer::AfterFrame() {
   lastFrame_ = run_.FrameCount();
@@ -352,8 +354,9 @@ Picture ScriptedPlayer::Keep(const std::string& name) {
   picture.frame = run_.FrameCount();
   CheckPicture(screen_ + " (" + name + ")");
   // The test's own first look at a screen is the screen's picture (over one kept by the clock),
-  // unless the player has acted on the screen since or it does not show what it must.
-  if (!screenTaken_ && !screenActed_ && shows_.holds && shows_.holds(*this)) {
+  // unless the player has acted on the screen since, it does not show what it must or its line
+  // still types itself out (the screen's picture then waits for the line, as the clock's does).
+  if (!screenTaken_ && !screenActed_ && shows_.holds && shows_.holds(*this) && !game_test::screen::ConversationTyping(run_)) {
     screenTaken_ = true;
     KeepScreen(&png);
   }
