@@ -38,6 +38,11 @@ KV_VARIABLE(y2);
 KV_VARIABLE(speech_bubble_button);
 KV_VARIABLE(speech_bubble_second_button);
 KV_VARIABLE(speech_bubble_item);
+KV_VARIABLE(lit);
+KV_VARIABLE(tile_x);
+KV_VARIABLE(tile_y);
+KV_VARIABLE(width);
+KV_VARIABLE(height);
 KV_FUNCTION(instance_exists);
 KV_FUNCTION(instance_destroy);
 KV_FUNCTION(camera_set_view_pos);
@@ -46,6 +51,7 @@ KV_FUNCTION(camera_get_view_y);
 KV_FUNCTION(array_length);
 
 KV_DECLARE_SCRIPT(clear_board);
+KV_DECLARE_SCRIPT(find_current_room);
 
 using ksl::Value;
 
@@ -55,6 +61,8 @@ using namespace assets;
 constexpr double kPadLiftFar = 50;   // types 134 and 173
 constexpr double kPadLiftNear = 25;  // type 121
 constexpr double kViewHalfWidth = 240, kViewHalfHeight = 135;
+constexpr double kCell = 24;        // pixels of a map tile
+constexpr int32_t kHeroFigure = 33;  // the hero's figure among a cell's structures
 
 // The floored view position, its middle kept over the floor: between the first and the last of
 // the floor's structures (their places widen the limits), so the view never scrolls off the floor
@@ -65,6 +73,36 @@ double Limited(const Value& position, const Value& low, const Value& high, doubl
   const double least = std::max(0.0, low.Real() - half);
   const double most = std::max(least, high.Real() - half);
   return std::clamp(std::floor(position.Real()), least, most);
+}
+
+// The lit rooms' extent in pixels along one axis; none while no room is lit.
+struct LitSpan {
+  double low = 0, high = 0;
+  bool any = false;
+  void Add(double from, double to) {
+    low = any ? std::min(low, from) : from;
+    high = any ? std::max(high, to) : to;
+    any = true;
+  }
+  // The view's position (its left or top) kept over the lit rooms: it shows no unlit room past
+  // their ends while they reach across the view, but the hero (at `hero`, when found) may always
+  // stand in the view's middle (the map's Centre).
+  double Limit(double position, double half, const double* hero) const {
+    double least = low, most = high - 2 * half;
+    if (most < least) least = most = (low + high) / 2 - half;
+    if (hero != nullptr) least = std::min(least, *hero - half), most = std::max(most, *hero - half);
+    return std::clamp(position, least, most);
+  }
+};
+
+void ReadLitRooms(ksl::Context& ksl, LitSpan* across, LitSpan* down) {
+  ksl.With(kObjRoom, [&] {
+    auto& r = ksl.self;
+    if (!r[v_lit].Get().Truth()) return;
+    const double x = r[v_tile_x].Get().Real() * kCell, y = r[v_tile_y].Get().Real() * kCell;
+    across->Add(x, x + r[v_width].Get().Real() * kCell);
+    down->Add(y, y + r[v_height].Get().Real() * kCell);
+  });
 }
 
 // The speech bubble's elements stay where the bubble put them.
@@ -140,8 +178,19 @@ KV_SCRIPT(set_camera) {
   const bool pad = ksl.global[v_g_gamepad_mode_enabled].Get().Truth();
   if (pad && ksl.Call(f_instance_exists, kObjJournalNew).Truth()) return Value();
   const Value camera = ksl.self[v_camera].Get();
-  const double x = Limited(args[0], ksl.global[v_g_max_scroll_left].Get(), ksl.global[v_g_max_scroll_right].Get(), kViewHalfWidth);
-  const double y = Limited(args[1], ksl.global[v_g_max_scroll_top].Get(), ksl.global[v_g_max_scroll_bottom].Get(), kViewHalfHeight);
+  double x = Limited(args[0], ksl.global[v_g_max_scroll_left].Get(), ksl.global[v_g_max_scroll_right].Get(), kViewHalfWidth);
+  double y = Limited(args[1], ksl.global[v_g_max_scroll_top].Get(), ksl.global[v_g_max_scroll_bottom].Get(), kViewHalfHeight);
+  // Over the lit part of the floor: the rest of it shows black.
+  LitSpan across, down;
+  ReadLitRooms(ksl, &across, &down);
+  if (across.any) {
+    const Value figure = ksl.Call(ksl_Script_find_current_room, kHeroFigure);
+    double hx = 0, hy = 0;
+    if (figure != Value(-1)) hx = ksl.Instances(figure.Int())[v_x].Get().Real(), hy = ksl.Instances(figure.Int())[v_y].Get().Real();
+    const bool hero = figure != Value(-1);
+    x = std::max(0.0, std::floor(across.Limit(x, kViewHalfWidth, hero ? &hx : nullptr)));
+    y = std::max(0.0, std::floor(down.Limit(y, kViewHalfHeight, hero ? &hy : nullptr)));
+  }
   ksl.Call(f_camera_set_view_pos, camera, x, y);
   const double viewX = ksl.Call(f_camera_get_view_x, camera).Real();
   const double viewY = ksl.Call(f_camera_get_view_y, camera).Real();

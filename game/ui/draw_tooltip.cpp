@@ -36,7 +36,9 @@ KV_VARIABLE(line_height);
 KV_VARIABLE(starting_format);
 KV_VARIABLE(transform);
 KV_VARIABLE(draw);
+KV_VARIABLE(camera);
 KV_FUNCTION(string);
+KV_FUNCTION(camera_get_view_y);
 KV_FUNCTION(draw_set_colour);
 KV_FUNCTION(draw_set_halign);
 KV_FUNCTION(draw_get_alpha);
@@ -169,6 +171,22 @@ void PopScale(ksl::Context& ksl, Panel& p) {
   p.height = std::max(p.height * p.pop, 2 * p.sprite_size);
 }
 
+// A bubble over the map stays whole in the view: one that would rise past the view's top (its
+// speaker near that edge) comes down to it, the controller's bubble with its buttons.
+void KeepInTheMapView(ksl::Context& ksl, Panel& p) {
+  if (!p.bubble || buttons::Room() != buttons::kRoomMap || !Exists(ksl, buttons::kObjMap)) return;
+  const double top = ksl.Call(f_camera_get_view_y, Field(buttons::kObjMap, v_camera).Get()).Real() + 1;
+  if (p.y >= top) return;
+  const double down = top - p.y;
+  p.y = top;
+  if (!Is(ksl, buttons::kObjControl)) return;
+  for (const ksl::Name* field : {&v_speech_bubble_button, &v_speech_bubble_second_button}) {
+    const Value button = ksl.self[*field].Get();
+    if (button.IsUndefined() || button == Value(-1)) continue;
+    ksl.With(button, [&] { ksl.self[v_y] = ksl.self[v_y].Get() + Value(down); });
+  }
+}
+
 // Step 22: four corners and four stretched edges.
 void Frame(ksl::Context& ksl, const Panel& p) {
   const double a = ksl.Call(f_draw_get_alpha).Real();
@@ -288,6 +306,7 @@ KV_SCRIPT(draw_tooltip) {
   if (p.tailed) p.x -= TruncHalf(p.width);
   if (p.type == 14) p.height += p.body_top;
   if (p.type == 12 && p.y + p.height > 259) p.y = 259 - p.height;
+  KeepInTheMapView(ksl, p);
 
   const double body_x = p.x + p.pad_x + p.body_indent;
   const double body_y = p.y + p.body_top;

@@ -47,15 +47,24 @@ inline bool PointAtRoom(game_test::GameRun& run, const ksl::Value& room) {
 }
 
 // The player holds W, A, S or D until the room point stands in the view's middle part (within
-// 120 x 60 of its centre). Answers whether it came there within ten seconds.
+// 120 x 60 of its centre), or, where the view goes no further that way (it stays over the lit
+// floor), anywhere in the view 24 pixels in from its edges. Answers whether it came there within
+// ten seconds.
 inline bool PanTheViewTo(game_test::GameRun& run, double x, double y) {
   constexpr int32_t kObjMap = 78;
+  constexpr double kInside = 24;
   const ksl::Value camera = run.Variable(run.Instances(kObjMap).back(), "camera");
-  int32_t held = 0;
+  int32_t held = 0, still = 0;
+  double lastX = -1, lastY = -1;
   for (int32_t frame = 0; frame < 600; ++frame) {
-    const double dx = x - game_test::CallBuiltin("camera_get_view_x", {camera}).Real() - 240;
-    const double dy = y - game_test::CallBuiltin("camera_get_view_y", {camera}).Real() - 135;
-    const int32_t key = std::abs(dx) > 120 ? (dx < 0 ? 'A' : 'D') : std::abs(dy) > 60 ? (dy < 0 ? 'W' : 'S') : 0;
+    const double vx = game_test::CallBuiltin("camera_get_view_x", {camera}).Real();
+    const double vy = game_test::CallBuiltin("camera_get_view_y", {camera}).Real();
+    still = vx == lastX && vy == lastY ? still + 1 : 0;
+    lastX = vx, lastY = vy;
+    const double dx = x - vx - 240, dy = y - vy - 135;
+    int32_t key = std::abs(dx) > 120 ? (dx < 0 ? 'A' : 'D') : std::abs(dy) > 60 ? (dy < 0 ? 'W' : 'S') : 0;
+    const bool inView = x - vx >= kInside && x - vx <= 480 - kInside && y - vy >= kInside && y - vy <= 270 - kInside;
+    if (key != 0 && still >= 3 && inView) key = 0;
     if (key != held) {
       if (held != 0) run.KeyRelease(held);
       if (key != 0) run.KeyPress(key);

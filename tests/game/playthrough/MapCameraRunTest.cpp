@@ -2,6 +2,7 @@
 // from the program's start: the free camera (the mode a floor starts in) scrolls at the view's
 // edge only as far as the floor goes, the bar's Centre brings the hero to the middle of the view,
 // and the bar's buttons, hovered, show their captions once.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -12,7 +13,7 @@
 namespace playthrough {
 namespace {
 
-constexpr int32_t kObjMap = 78, kBtnCentre = 155, kKeyTab = 9, kKeyA = 65;
+constexpr int32_t kObjMap = 78, kObjRoom = 66, kBtnCentre = 155, kKeyTab = 9, kKeyA = 65;
 
 class MapCameraRun : public CampaignRoad {
  protected:
@@ -32,13 +33,19 @@ class MapCameraRun : public CampaignRoad {
     run->Frames(2);
     return x == ViewX() && y == ViewY();
   }
-  // A row (across: a column) of the floor's room tiles lies inside the stretch of the view (its
-  // coordinates), wherever it lies along the other way: the view has not scrolled past the floor.
-  bool FloorWithin(bool across, double from, double to) const {
+  // A row (across: a column) of the lit rooms' floor tiles lies inside the stretch of the view
+  // (its coordinates), wherever it lies along the other way: the view has not scrolled past the
+  // part of the floor the player sees into the black.
+  bool LitFloorWithin(bool across, double from, double to) const {
     constexpr int32_t kObjFloor = 61, kTile = 24;
     const double view = across ? ViewX() : ViewY();
+    std::vector<double> lit;
+    for (CInstance* r : run->Instances(kObjRoom)) {
+      if (run->Variable(r, "lit").Truth()) lit.push_back(r->id);
+    }
     for (CInstance* t : run->Instances(kObjFloor)) {
-      if (t->object_index != kObjFloor || run->Variable(t, "parent_room").Real() < 0) continue;
+      if (t->object_index != kObjFloor) continue;
+      if (std::find(lit.begin(), lit.end(), run->Variable(t, "parent_room").Real()) == lit.end()) continue;
       const double at = (across ? t->x : t->y) - view;
       if (at >= from && at + kTile <= to) return true;
     }
@@ -73,8 +80,9 @@ TEST_F(MapCameraRun, TheFreeCameraStaysOverTheFloorCentreBringsTheHeroBackAndThe
   player->Screen("floor 1, the bar's Journal hovered", shows::Floor(*run));
   player->Keep("journal_hovered");
 
-  // The pointer left at each edge of the view: the view scrolls until its middle reaches the
-  // floor's last room on that side, so the half of the view on that side still reaches the floor.
+  // The pointer left at each edge of the view: the view scrolls until the lit rooms' end on that
+  // side reaches the view's edge (or the hero's room its middle), so the half of the view on that
+  // side still shows lit floor.
   struct Edge {
     const char* name;
     double x, y;
@@ -88,7 +96,7 @@ TEST_F(MapCameraRun, TheFreeCameraStaysOverTheFloorCentreBringsTheHeroBackAndThe
     player->Wait(420);  // seven seconds: more than the floor's height and width at this pace
     ASSERT_TRUE(ViewStands()) << "the view still scrolls at the " << e.name << " edge";
     player->Keep(std::string("edge_") + e.name);
-    EXPECT_TRUE(FloorWithin(e.across, e.from, e.to)) << "the view scrolled off the floor at the " << e.name << " edge";
+    EXPECT_TRUE(LitFloorWithin(e.across, e.from, e.to)) << "the view scrolled off the lit floor at the " << e.name << " edge";
     // Back near the middle, where nothing scrolls.
     PointAt(240, 135);
     player->Wait(5);
