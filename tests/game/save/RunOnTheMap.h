@@ -44,6 +44,9 @@ inline void LayFloor(const Value& type, const Value& visited, const Value& lit, 
   Set(room, "mask_index", kRoomShape);  // a cell the save's position test finds
   Set(room, "xpos", 0);
   Set(room, "ypos", 0);
+  // Its tiles, as the floor's builder gives every room: the map's view is kept over the lit ones.
+  for (const char* field : {"tile_x", "tile_y"}) Set(room, field, 0);
+  for (const char* field : {"width", "height"}) Set(room, field, 5);
   Set(room, "visited", visited);
   Set(room, "lit", lit);
   const Value door = Make(kObjDoor, kCell / 2, 0);
