@@ -15,73 +15,68 @@ struct Fixed {
   ChapterList set;
 };
 constexpr Fixed kFixedSets[] = {
-    {"dummy", {2, {{0}, {6}}}},
-    {"kohler", {5, {{0}, {6}, {1}, {4}, {8}}}},
-    {"necromancer", {4, {{21}, {31}, {30}, {23}}}},
-    {"fleet", {5, {{10}, {9}, {4}, {37}, {5}}}},
-    {"greed", {4, {{50}, {49}, {52}, {53}}}},
+    {"dummy", Attacks({0, 6})},
+    {"kohler", Attacks({0, 6, 1, 4, 8})},
+    {"necromancer", Attacks({21, 31, 30, 23})},
+    {"fleet", Attacks({10, 9, 4, 37, 5})},
+    {"greed", Attacks({50, 49, 52, 53})},
 };
 
-constexpr ChapterList kEmptyList = {1, {{E}}};
-constexpr ChapterList kNoAttacks = {0, {}};
+constexpr ChapterList kEmptyList = Attacks({E});
+constexpr ChapterList kNoAttacks = {};
 
 struct Tabled {
   const char* ids[2];
   ChapterTable table;
 };
-// The lists by class are filled in by ByClass below (the entries here are placeholders).
+// A list per chapter, from chapter 1; the lists by class are filled in by EnemyChapterTable below
+// (the entries here are placeholders).
 constexpr Tabled kTables[] = {
     {{"raccoon", "corrupted_raccoon"},
-     {6,
-      {{3, {{0}, {6, 4}, {1}}},
-       {0, {}},
-       {0, {}},
-       {4, {{0}, {15}, {33}, {43}}},
-       {4, {{0}, {15}, {27}, {43}}},
-       {4, {{0}, {4}, {27}, {43}}}}}},
+     Chapters({Attacks({0, {6, 4}, 1}),
+               kNoAttacks,
+               kNoAttacks,
+               Attacks({0, 15, 33, 43}),
+               Attacks({0, 15, 27, 43}),
+               Attacks({0, 4, 27, 43})})},
     {{"badger", "corrupted_badger"},
-     {6,
-      {{4, {{0}, {35}, {22}, {43}}},
-       {0, {}},
-       {0, {}},
-       {4, {{0}, {35}, {33}, {43}}},
-       {4, {{0}, {4}, {26}, {8}}},
-       {4, {{0}, {4}, {27}, {8}}}}}},
-    {{"spearman", nullptr}, {3, {kEmptyList, {4, {{0}, {42}, {15}, {22}}}, {4, {{0}, {15}, {46}, {43}}}}}},
+     Chapters({Attacks({0, 35, 22, 43}),
+               kNoAttacks,
+               kNoAttacks,
+               Attacks({0, 35, 33, 43}),
+               Attacks({0, 4, 26, 8}),
+               Attacks({0, 4, 27, 8})})},
+    {{"spearman", nullptr}, Chapters({kEmptyList, Attacks({0, 42, 15, 22}), Attacks({0, 15, 46, 43})})},
     {{"water_digger", "corrupted_water_digger"},
-     {5,
-      {kEmptyList,
-       {5, {{0}, {40}, {37}, {4, 15}, {8}}},
-       {5, {{0}, {35}, {46}, {37}, {8}}},
-       kEmptyList,
-       {4, {{0}, {48}, {45}, {34}}}}}},
-    {{"insect", nullptr}, {3, {kEmptyList, {4, {{0}, {42}, {44}, {43}}}, {4, {{0}, {41}, {44}, {43}}}}}},
+     Chapters({kEmptyList,
+               Attacks({0, 40, 37, {4, 15}, 8}),
+               Attacks({0, 35, 46, 37, 8}),
+               kEmptyList,
+               Attacks({0, 48, 45, 34})})},
+    {{"insect", nullptr}, Chapters({kEmptyList, Attacks({0, 42, 44, 43}), Attacks({0, 41, 44, 43})})},
     {{"mineral_digger", "corrupted_mineral_digger"},
-     {5,
-      {kEmptyList,
-       {5, {{0}, {10, 41}, {9}, {15}, {8}}},
-       {4, {{0}, {47}, {45}, {8}}},
-       kEmptyList,
-       {4, {{0}, {48}, {37}, {28}}}}}},
-    {{"crab", nullptr}, {3, {kEmptyList, {4, {{0}, {10}, {9}, {43}}}, {4, {{0}, {10}, {46}, {43}}}}}},
+     Chapters({kEmptyList,
+               Attacks({0, {10, 41}, 9, 15, 8}),
+               Attacks({0, 47, 45, 8}),
+               kEmptyList,
+               Attacks({0, 48, 37, 28})})},
+    {{"crab", nullptr}, Chapters({kEmptyList, Attacks({0, 10, 9, 43}), Attacks({0, 10, 46, 43})})},
     {{"lava_digger", "corrupted_lava_digger"},
-     {6,
-      {kEmptyList,
-       {5, {{0}, {3}, {37}, {4, 41}, {8}}},
-       {4, {{0}, {10}, {59}, {8}}},
-       kEmptyList,
-       {4, {{0}, {48}, {44}, {29}}},
-       {4, {{0}, {48}, {44}, {29}}}}}},
+     Chapters({kEmptyList,
+               Attacks({0, 3, 37, {4, 41}, 8}),
+               Attacks({0, 10, 59, 8}),
+               kEmptyList,
+               Attacks({0, 48, 44, 29}),
+               Attacks({0, 48, 44, 29})})},
     {{"skeleton", nullptr},
-     {6, {kNoAttacks, kNoAttacks, kNoAttacks, {4, {{0}, {35}, {21}, {46}}}, kNoAttacks, {4, {{0}, {4}, {21}, {51}}}}}},
+     Chapters({kNoAttacks, kNoAttacks, kNoAttacks, Attacks({0, 35, 21, 46}), kNoAttacks, Attacks({0, 4, 21, 51})})},
     {{"graverobber", nullptr},
-     {6,
-      {kNoAttacks,
-       kNoAttacks,
-       kNoAttacks,
-       {5, {{0}, {47}, {21}, {43}, {8}}},
-       {5, {{0}, {35}, {47}, {45}, {43}}},
-       {5, {{0}, {35}, {47}, {45}, {43}}}}}},
+     Chapters({kNoAttacks,
+               kNoAttacks,
+               kNoAttacks,
+               Attacks({0, 47, 21, 43, 8}),
+               Attacks({0, 35, 47, 45, 43}),
+               Attacks({0, 35, 47, 45, 43})})},
 };
 
 // The column of a class switch: 0 slade, 1 hamir, 2 artemis, 3 every other class.
@@ -92,22 +87,22 @@ int32_t Column(int32_t heroClass) {
   return 3;
 }
 
-constexpr ChapterList kRaccoon2[4] = {{4, {{0}, {15}, {1}, {43}}},
-                                      {4, {{0}, {14}, {1}, {43}}},
-                                      {4, {{0}, {42, 15}, {1}, {43}}},
-                                      {4, {{0}, {4}, {1, 9}, {43}}}};
-constexpr ChapterList kRaccoon3[4] = {{4, {{0}, {47}, {1}, {43}}},
-                                      {4, {{0}, {47}, {9}, {43}}},
-                                      {4, {{0}, {47}, {26}, {43}}},
-                                      {4, {{0}, {47}, {1}, {43}}}};
-constexpr ChapterList kBadger2[4] = {{4, {{0}, {4, 15}, {9}, {43}}},
-                                     {4, {{0}, {10}, {44}, {43}}},
-                                     {4, {{0}, {10}, {9}, {43}}},
-                                     {5, {{0}, {42, 3}, {1}, {4, 22}, {43}}}};
-constexpr ChapterList kBadger3[4] = {{4, {{0}, {15}, {9}, {43}}},
-                                     {5, {{0}, {41}, {44}, {43}, {8}}},
-                                     {4, {{0}, {10}, {33}, {8}}},
-                                     {4, {{0}, {15}, {9}, {43}}}};
+constexpr ChapterList kRaccoon2[4] = {Attacks({0, 15, 1, 43}),
+                                      Attacks({0, 14, 1, 43}),
+                                      Attacks({0, {42, 15}, 1, 43}),
+                                      Attacks({0, 4, {1, 9}, 43})};
+constexpr ChapterList kRaccoon3[4] = {Attacks({0, 47, 1, 43}),
+                                      Attacks({0, 47, 9, 43}),
+                                      Attacks({0, 47, 26, 43}),
+                                      Attacks({0, 47, 1, 43})};
+constexpr ChapterList kBadger2[4] = {Attacks({0, {4, 15}, 9, 43}),
+                                     Attacks({0, 10, 44, 43}),
+                                     Attacks({0, 10, 9, 43}),
+                                     Attacks({0, {42, 3}, 1, {4, 22}, 43})};
+constexpr ChapterList kBadger3[4] = {Attacks({0, 15, 9, 43}),
+                                     Attacks({0, 41, 44, 43, 8}),
+                                     Attacks({0, 10, 33, 8}),
+                                     Attacks({0, 15, 9, 43})};
 
 // The skeleton's second attack in chapter 6, by class 0..3.
 constexpr int32_t kSkeletonSixth[4] = {4, 15, 15, 24};
@@ -149,17 +144,16 @@ bool EnemyChapterTable(const char* id, int32_t heroClass, ChapterTable* table) {
 }
 
 ChapterTable DefaultChapterTable(int32_t heroClass, bool firstFloorOfStory) {
-  const ChapterList kSecond[4] = {{3, {{0}, {firstFloorOfStory ? 6 : 39}, {1}}},
-                                  {4, {{0}, {4, 39}, {1}, {15}}},
-                                  {3, {{0}, {4, 39}, {1}}},
-                                  {4, {{0}, {39}, {1}, {4}}}};
-  return {6,
-          {{3, {{0}, {6, 4}, {1}}},
-           kSecond[Column(heroClass)],
-           {4, {{0}, {40}, {1}, {43}}},
-           {4, {{0}, {47}, {1}, {43}}},
-           {4, {{0}, {15}, {26}, {43}}},
-           {4, {{0}, {4}, {27}, {43}}}}};
+  const ChapterList kSecond[4] = {Attacks({0, firstFloorOfStory ? 6 : 39, 1}),
+                                  Attacks({0, {4, 39}, 1, 15}),
+                                  Attacks({0, {4, 39}, 1}),
+                                  Attacks({0, 39, 1, 4})};
+  return Chapters({Attacks({0, {6, 4}, 1}),
+                   kSecond[Column(heroClass)],
+                   Attacks({0, 40, 1, 43}),
+                   Attacks({0, 47, 1, 43}),
+                   Attacks({0, 15, 26, 43}),
+                   Attacks({0, 4, 27, 43})});
 }
 
 }  // namespace enemies

@@ -78,7 +78,7 @@ KV_SCRIPT(set_enemy_attacks) {
   const Value chapter = ksl.Call(ksl_Script_get_chapter);
   ksl.Call(f_show_debug_message, Value("currentget_chapterquest---") + ksl.Call(f_string, chapter));
   if (chapter == Value(1) && quest == Value(1)) {
-    ksl.self[v_attacks] = ListValue(ksl, ChapterList{2, {{0}, {6}}});
+    ksl.self[v_attacks] = ListValue(ksl, Attacks({0, 6}));
     return Value();
   }
   const bool firstFloorOfStory =
