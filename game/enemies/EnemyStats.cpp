@@ -8,6 +8,7 @@
 namespace enemies {
 namespace {
 
+constexpr int32_t kAtk = 0, kDef = 1, kAcc = 2, kSpd = 3;  // the stat hard difficulty raises
 constexpr uint32_t kOtherChapters = 0;  // chapter mask of the rows for every other chapter
 constexpr uint32_t Ch(int32_t c) { return 1u << c; }
 constexpr uint32_t kAllChapters = 0xFFFFFFFFu;  // "any": also names every chapter itself
@@ -28,81 +29,107 @@ struct Group {
 };
 
 constexpr Row kWeasel[] = {
-    {Ch(2), kSlade, {{1, 2, 2, 1, 1, 2}, 0}},   {Ch(2), kHamir, {{2, 2, 2, 1, 1, 2}, 0}},
-    {Ch(2), kOthers, {{2, 3, 2, 1, 1, 2}, 0}},  {Ch(3), kSlade, {{2, 2, 3, 3, 2, 2}, 1}},
-    {Ch(3), kHamir, {{3, 4, 2, 3, 2, 2}, 3}},   {Ch(3), kOthers, {{3, 3, 2, 1, 2, 2}, 3}},
-    {Ch(4), kOthers, {{4, 4, 3, 3, 1, 2}, 3}},  {Ch(5), kOthers, {{5, 4, 3, 4, 2, 2}, 2}},
-    {Ch(6), kSlade, {{3, 3, 3, 3, 2, 2}, 3}},   {Ch(6), kHamir, {{3, 3, 3, 2, 2, 2}, 3}},
-    {Ch(6), kArtemis, {{4, 3, 3, 2, 2, 2}, 3}}, {Ch(6), kOthers, {{3, 4, 3, 3, 2, 2}, 3}},
-    {kOtherChapters, kOthers, {{1, 1, 1, 2, 1, 2}, 0}},
+    {Ch(2), kSlade, {.atk = 1, .def = 2, .acc = 2, .spd = 1, .sta = 1, .life = 2, .hard = kAtk}},
+    {Ch(2), kHamir, {.atk = 2, .def = 2, .acc = 2, .spd = 1, .sta = 1, .life = 2, .hard = kAtk}},
+    {Ch(2), kOthers, {.atk = 2, .def = 3, .acc = 2, .spd = 1, .sta = 1, .life = 2, .hard = kAtk}},
+    {Ch(3), kSlade, {.atk = 2, .def = 2, .acc = 3, .spd = 3, .sta = 2, .life = 2, .hard = kDef}},
+    {Ch(3), kHamir, {.atk = 3, .def = 4, .acc = 2, .spd = 3, .sta = 2, .life = 2, .hard = kSpd}},
+    {Ch(3), kOthers, {.atk = 3, .def = 3, .acc = 2, .spd = 1, .sta = 2, .life = 2, .hard = kSpd}},
+    {Ch(4), kOthers, {.atk = 4, .def = 4, .acc = 3, .spd = 3, .sta = 1, .life = 2, .hard = kSpd}},
+    {Ch(5), kOthers, {.atk = 5, .def = 4, .acc = 3, .spd = 4, .sta = 2, .life = 2, .hard = kAcc}},
+    {Ch(6), kSlade, {.atk = 3, .def = 3, .acc = 3, .spd = 3, .sta = 2, .life = 2, .hard = kSpd}},
+    {Ch(6), kHamir, {.atk = 3, .def = 3, .acc = 3, .spd = 2, .sta = 2, .life = 2, .hard = kSpd}},
+    {Ch(6), kArtemis, {.atk = 4, .def = 3, .acc = 3, .spd = 2, .sta = 2, .life = 2, .hard = kSpd}},
+    {Ch(6), kOthers, {.atk = 3, .def = 4, .acc = 3, .spd = 3, .sta = 2, .life = 2, .hard = kSpd}},
+    {kOtherChapters, kOthers, {.atk = 1, .def = 1, .acc = 1, .spd = 2, .sta = 1, .life = 2, .hard = kAtk}},
 };
 constexpr Row kRaccoon[] = {
-    {Ch(2), kSlade, {{1, 2, 2, 2, 2, 3}, 3}},   {Ch(2), kHamir, {{3, 3, 2, 3, 2, 3}, 0}},
-    {Ch(2), kOthers, {{3, 3, 2, 1, 2, 3}, 1}},  {Ch(3), kSlade, {{3, 4, 3, 3, 3, 3}, 0}},
-    {Ch(3), kHamir, {{4, 4, 3, 3, 2, 3}, 0}},   {Ch(3), kOthers, {{3, 4, 2, 2, 2, 3}, 3}},
-    {Ch(4), kOthers, {{4, 3, 3, 4, 2, 3}, 3}},  {Ch(5), kOthers, {{5, 3, 3, 4, 2, 3}, 1}},
-    {Ch(6), kSlade, {{3, 2, 3, 3, 2, 3}, 3}},   {Ch(6), kHamir, {{2, 3, 3, 2, 2, 3}, 3}},
-    {Ch(6), kArtemis, {{3, 3, 3, 2, 2, 3}, 3}}, {Ch(6), kOthers, {{3, 2, 3, 3, 2, 3}, 3}},
-    {kOtherChapters, kOthers, {{1, 2, 2, 1, 2, 3}, 3}},
+    {Ch(2), kSlade, {.atk = 1, .def = 2, .acc = 2, .spd = 2, .sta = 2, .life = 3, .hard = kSpd}},
+    {Ch(2), kHamir, {.atk = 3, .def = 3, .acc = 2, .spd = 3, .sta = 2, .life = 3, .hard = kAtk}},
+    {Ch(2), kOthers, {.atk = 3, .def = 3, .acc = 2, .spd = 1, .sta = 2, .life = 3, .hard = kDef}},
+    {Ch(3), kSlade, {.atk = 3, .def = 4, .acc = 3, .spd = 3, .sta = 3, .life = 3, .hard = kAtk}},
+    {Ch(3), kHamir, {.atk = 4, .def = 4, .acc = 3, .spd = 3, .sta = 2, .life = 3, .hard = kAtk}},
+    {Ch(3), kOthers, {.atk = 3, .def = 4, .acc = 2, .spd = 2, .sta = 2, .life = 3, .hard = kSpd}},
+    {Ch(4), kOthers, {.atk = 4, .def = 3, .acc = 3, .spd = 4, .sta = 2, .life = 3, .hard = kSpd}},
+    {Ch(5), kOthers, {.atk = 5, .def = 3, .acc = 3, .spd = 4, .sta = 2, .life = 3, .hard = kDef}},
+    {Ch(6), kSlade, {.atk = 3, .def = 2, .acc = 3, .spd = 3, .sta = 2, .life = 3, .hard = kSpd}},
+    {Ch(6), kHamir, {.atk = 2, .def = 3, .acc = 3, .spd = 2, .sta = 2, .life = 3, .hard = kSpd}},
+    {Ch(6), kArtemis, {.atk = 3, .def = 3, .acc = 3, .spd = 2, .sta = 2, .life = 3, .hard = kSpd}},
+    {Ch(6), kOthers, {.atk = 3, .def = 2, .acc = 3, .spd = 3, .sta = 2, .life = 3, .hard = kSpd}},
+    {kOtherChapters, kOthers, {.atk = 1, .def = 2, .acc = 2, .spd = 1, .sta = 2, .life = 3, .hard = kSpd}},
 };
 constexpr Row kBadger[] = {
-    {Ch(2), kSlade, {{2, 2, 2, 3, 2, 3}, 3}},   {Ch(2), kHamir, {{4, 2, 3, 3, 2, 3}, 0}},
-    {Ch(2), kOthers, {{3, 2, 3, 2, 2, 3}, 0}},  {Ch(3), kSlade, {{4, 3, 3, 4, 3, 3}, 3}},
-    {Ch(3), kHamir, {{5, 4, 3, 4, 2, 3}, 1}},   {Ch(3), kOthers, {{5, 4, 2, 3, 2, 3}, 3}},
-    {Ch(4), kOthers, {{5, 3, 3, 4, 2, 3}, 0}},  {Ch(5), kOthers, {{5, 4, 3, 5, 2, 3}, 1}},
-    {Ch(6), kSlade, {{3, 3, 3, 3, 2, 3}, 3}},   {Ch(6), kHamir, {{3, 3, 3, 2, 2, 3}, 3}},
-    {Ch(6), kArtemis, {{4, 3, 3, 2, 2, 3}, 3}}, {Ch(6), kOthers, {{3, 3, 3, 3, 2, 3}, 3}},
-    {kOtherChapters, kOthers, {{2, 1, 2, 2, 2, 3}, 1}},
+    {Ch(2), kSlade, {.atk = 2, .def = 2, .acc = 2, .spd = 3, .sta = 2, .life = 3, .hard = kSpd}},
+    {Ch(2), kHamir, {.atk = 4, .def = 2, .acc = 3, .spd = 3, .sta = 2, .life = 3, .hard = kAtk}},
+    {Ch(2), kOthers, {.atk = 3, .def = 2, .acc = 3, .spd = 2, .sta = 2, .life = 3, .hard = kAtk}},
+    {Ch(3), kSlade, {.atk = 4, .def = 3, .acc = 3, .spd = 4, .sta = 3, .life = 3, .hard = kSpd}},
+    {Ch(3), kHamir, {.atk = 5, .def = 4, .acc = 3, .spd = 4, .sta = 2, .life = 3, .hard = kDef}},
+    {Ch(3), kOthers, {.atk = 5, .def = 4, .acc = 2, .spd = 3, .sta = 2, .life = 3, .hard = kSpd}},
+    {Ch(4), kOthers, {.atk = 5, .def = 3, .acc = 3, .spd = 4, .sta = 2, .life = 3, .hard = kAtk}},
+    {Ch(5), kOthers, {.atk = 5, .def = 4, .acc = 3, .spd = 5, .sta = 2, .life = 3, .hard = kDef}},
+    {Ch(6), kSlade, {.atk = 3, .def = 3, .acc = 3, .spd = 3, .sta = 2, .life = 3, .hard = kSpd}},
+    {Ch(6), kHamir, {.atk = 3, .def = 3, .acc = 3, .spd = 2, .sta = 2, .life = 3, .hard = kSpd}},
+    {Ch(6), kArtemis, {.atk = 4, .def = 3, .acc = 3, .spd = 2, .sta = 2, .life = 3, .hard = kSpd}},
+    {Ch(6), kOthers, {.atk = 3, .def = 3, .acc = 3, .spd = 3, .sta = 2, .life = 3, .hard = kSpd}},
+    {kOtherChapters, kOthers, {.atk = 2, .def = 1, .acc = 2, .spd = 2, .sta = 2, .life = 3, .hard = kDef}},
 };
-constexpr Row kKohler[] = {{kAllChapters, kOthers, {{0, 0, 0, 0, 3, 4}, 3}}};
+constexpr Row kKohler[] = {
+    {kAllChapters, kOthers, {.atk = 0, .def = 0, .acc = 0, .spd = 0, .sta = 3, .life = 4, .hard = kSpd}},
+};
 constexpr Row kSpearman[] = {
-    {Ch(3), kOthers, {{4, 4, 3, 2, 2, 2}, 3}},
-    {Ch(4) | Ch(5), kOthers, {{4, 5, 5, 6, 4, 2}, 3}},
-    {kOtherChapters, kOthers, {{2, 3, 3, 2, 2, 2}, 3}},
+    {Ch(3), kOthers, {.atk = 4, .def = 4, .acc = 3, .spd = 2, .sta = 2, .life = 2, .hard = kSpd}},
+    {Ch(4) | Ch(5), kOthers, {.atk = 4, .def = 5, .acc = 5, .spd = 6, .sta = 4, .life = 2, .hard = kSpd}},
+    {kOtherChapters, kOthers, {.atk = 2, .def = 3, .acc = 3, .spd = 2, .sta = 2, .life = 2, .hard = kSpd}},
 };
 constexpr Row kInsect[] = {
-    {Ch(3), kOthers, {{3, 4, 2, 5, 3, 2}, 0}},
-    {Ch(4), kOthers, {{5, 4, 4, 5, 4, 2}, 1}},
-    {kOtherChapters, kOthers, {{2, 3, 2, 2, 2, 2}, 3}},
+    {Ch(3), kOthers, {.atk = 3, .def = 4, .acc = 2, .spd = 5, .sta = 3, .life = 2, .hard = kAtk}},
+    {Ch(4), kOthers, {.atk = 5, .def = 4, .acc = 4, .spd = 5, .sta = 4, .life = 2, .hard = kDef}},
+    {kOtherChapters, kOthers, {.atk = 2, .def = 3, .acc = 2, .spd = 2, .sta = 2, .life = 2, .hard = kSpd}},
 };
 constexpr Row kCrab[] = {
-    {Ch(3), kOthers, {{4, 6, 2, 3, 4, 2}, 0}},
-    {Ch(4), kOthers, {{5, 5, 4, 3, 4, 2}, 3}},
-    {kOtherChapters, kOthers, {{2, 4, 2, 3, 4, 2}, 0}},
+    {Ch(3), kOthers, {.atk = 4, .def = 6, .acc = 2, .spd = 3, .sta = 4, .life = 2, .hard = kAtk}},
+    {Ch(4), kOthers, {.atk = 5, .def = 5, .acc = 4, .spd = 3, .sta = 4, .life = 2, .hard = kSpd}},
+    {kOtherChapters, kOthers, {.atk = 2, .def = 4, .acc = 2, .spd = 3, .sta = 4, .life = 2, .hard = kAtk}},
 };
 constexpr Row kWaterDigger[] = {
-    {Ch(3), kOthers, {{5, 4, 4, 1, 2, 3}, 3}},
-    {Ch(5), kOthers, {{4, 4, 3, 2, 2, 3}, 1}},
-    {kOtherChapters, kOthers, {{3, 2, 3, 0, 2, 3}, 3}},
+    {Ch(3), kOthers, {.atk = 5, .def = 4, .acc = 4, .spd = 1, .sta = 2, .life = 3, .hard = kSpd}},
+    {Ch(5), kOthers, {.atk = 4, .def = 4, .acc = 3, .spd = 2, .sta = 2, .life = 3, .hard = kDef}},
+    {kOtherChapters, kOthers, {.atk = 3, .def = 2, .acc = 3, .spd = 0, .sta = 2, .life = 3, .hard = kSpd}},
 };
 constexpr Row kLavaDigger[] = {
-    {Ch(3), kOthers, {{3, 4, 3, 3, 2, 3}, 3}},
-    {Ch(5), kOthers, {{4, 4, 3, 4, 2, 3}, 1}},
-    {Ch(6), kOthers, {{3, 3, 3, 3, 2, 3}, 3}},
-    {kOtherChapters, kOthers, {{2, 3, 2, 2, 2, 3}, 3}},
+    {Ch(3), kOthers, {.atk = 3, .def = 4, .acc = 3, .spd = 3, .sta = 2, .life = 3, .hard = kSpd}},
+    {Ch(5), kOthers, {.atk = 4, .def = 4, .acc = 3, .spd = 4, .sta = 2, .life = 3, .hard = kDef}},
+    {Ch(6), kOthers, {.atk = 3, .def = 3, .acc = 3, .spd = 3, .sta = 2, .life = 3, .hard = kSpd}},
+    {kOtherChapters, kOthers, {.atk = 2, .def = 3, .acc = 2, .spd = 2, .sta = 2, .life = 3, .hard = kSpd}},
 };
 constexpr Row kMineralDigger[] = {
-    {Ch(3), kOthers, {{5, 1, 2, 4, 2, 3}, 3}},
-    {Ch(5), kOthers, {{6, 3, 3, 4, 2, 3}, 3}},
-    {kOtherChapters, kOthers, {{4, 2, 3, 2, 2, 3}, 0}},
+    {Ch(3), kOthers, {.atk = 5, .def = 1, .acc = 2, .spd = 4, .sta = 2, .life = 3, .hard = kSpd}},
+    {Ch(5), kOthers, {.atk = 6, .def = 3, .acc = 3, .spd = 4, .sta = 2, .life = 3, .hard = kSpd}},
+    {kOtherChapters, kOthers, {.atk = 4, .def = 2, .acc = 3, .spd = 2, .sta = 2, .life = 3, .hard = kAtk}},
 };
 constexpr Row kSkeleton[] = {
-    {Ch(6), kFleet, {{2, 1, 2, 2, 0, 2}, 3}},   {Ch(6), kSlade, {{2, 2, 1, 2, 0, 2}, 3}},
-    {Ch(6), kHamir, {{3, 2, 2, 1, 0, 2}, 3}},   {Ch(6), kArtemis, {{2, 2, 1, 2, 0, 2}, 3}},
-    {kOtherChapters, kOthers, {{1, 1, 0, 1, 0, 2}, 3}},
+    {Ch(6), kFleet, {.atk = 2, .def = 1, .acc = 2, .spd = 2, .sta = 0, .life = 2, .hard = kSpd}},
+    {Ch(6), kSlade, {.atk = 2, .def = 2, .acc = 1, .spd = 2, .sta = 0, .life = 2, .hard = kSpd}},
+    {Ch(6), kHamir, {.atk = 3, .def = 2, .acc = 2, .spd = 1, .sta = 0, .life = 2, .hard = kSpd}},
+    {Ch(6), kArtemis, {.atk = 2, .def = 2, .acc = 1, .spd = 2, .sta = 0, .life = 2, .hard = kSpd}},
+    {kOtherChapters, kOthers, {.atk = 1, .def = 1, .acc = 0, .spd = 1, .sta = 0, .life = 2, .hard = kSpd}},
 };
 constexpr Row kGraverobber[] = {
-    {Ch(6), kSlade | kHamir, {{3, 3, 2, 3, 2, 3}, 3}},
-    {Ch(6), kArtemis | kFleet, {{3, 4, 2, 3, 2, 3}, 2}},
-    {kOtherChapters, kOthers, {{3, 4, 2, 3, 2, 3}, 1}},
+    {Ch(6), kSlade | kHamir, {.atk = 3, .def = 3, .acc = 2, .spd = 3, .sta = 2, .life = 3, .hard = kSpd}},
+    {Ch(6), kArtemis | kFleet, {.atk = 3, .def = 4, .acc = 2, .spd = 3, .sta = 2, .life = 3, .hard = kAcc}},
+    {kOtherChapters, kOthers, {.atk = 3, .def = 4, .acc = 2, .spd = 3, .sta = 2, .life = 3, .hard = kDef}},
 };
 constexpr Row kFleetOpponent[] = {
-    {kAllChapters, kSlade, {{3, 4, 3, 5, 10, 3}, 3}},
-    {kAllChapters, kHamir, {{4, 4, 3, 2, 10, 3}, 0}},
-    {kAllChapters, kArtemis, {{5, 4, 3, 4, 10, 3}, 1}},
+    {kAllChapters, kSlade, {.atk = 3, .def = 4, .acc = 3, .spd = 5, .sta = 10, .life = 3, .hard = kSpd}},
+    {kAllChapters, kHamir, {.atk = 4, .def = 4, .acc = 3, .spd = 2, .sta = 10, .life = 3, .hard = kAtk}},
+    {kAllChapters, kArtemis, {.atk = 5, .def = 4, .acc = 3, .spd = 4, .sta = 10, .life = 3, .hard = kDef}},
 };
-constexpr Row kNecromancer[] = {{kAllChapters, kOthers, {{5, 4, 2, 4, 2, 4}, 2}}};
-constexpr Row kGreed[] = {{kAllChapters, kOthers, {{2, 2, 2, 2, 2, 4}, 0}}};
+constexpr Row kNecromancer[] = {
+    {kAllChapters, kOthers, {.atk = 5, .def = 4, .acc = 2, .spd = 4, .sta = 2, .life = 4, .hard = kAcc}},
+};
+constexpr Row kGreed[] = {
+    {kAllChapters, kOthers, {.atk = 2, .def = 2, .acc = 2, .spd = 2, .sta = 2, .life = 4, .hard = kAtk}},
+};
 
 #define KV_ROWS(rows) rows, int32_t(sizeof(rows) / sizeof(rows[0]))
 constexpr Group kGroups[] = {

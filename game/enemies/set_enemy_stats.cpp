@@ -52,13 +52,13 @@ KV_SCRIPT(set_enemy_stats) {
   }
   Value stats = ksl.Call(f_array_create, enemies::kStatsSize, 0);
   for (int32_t i = 0; i < enemies::kStatsSize; ++i) {
-    RValue_Assign(Array_WriteElement(stats.Raw(), i), Value(row->values[i]).Raw());
+    RValue_Assign(Array_WriteElement(stats.Raw(), i), Value(row->At(i)).Raw());
   }
   auto entry = [&stats](int32_t i) { return Array_WriteElement(stats.Raw(), i); };
 
   if (!ksl.global[v_g_challenge_mode].Get().Truth() && ksl.global[v_g_current_quest].Get() > Value(1) &&
       ksl.global[v_g_difficulty].Get() == Value(2)) {
-    entry(row->hardStat)->real += 1;
+    entry(row->hard)->real += 1;
   }
   const Value prob = ksl.Call(f_random_range, 0, 100);
   ksl.Call(f_show_debug_message, Value("prob-----") + ksl.Call(f_string, prob));
