@@ -20,7 +20,7 @@ import sys
 # What a table or script holds, by file and, where a file holds several, by the table's name.
 FACTS = {
     ("game/enemies/Roster.h", "kCombatants"): "its row: display name, floor-layout code, gold, challenge tier, "
-                                             "impact frame, innate ability, advanced behaviour chance",
+                                             "impact frame, innate ability, advanced behaviour chance, challenge-run stats rule and life",
     ("game/enemies/EnemyStats.cpp", None): "story stats by chapter and hero (ATK, DEF, ACC, SPD, STA, life; the hard stat)",
     ("game/enemies/set_enemy_stats_challenge_mode.cpp", None): "challenge-run stats",
     ("game/enemies/EnemyAttackSets.cpp", None): "attack set (fixed, or a list per chapter)",

@@ -2,10 +2,10 @@
 // stamina 2 and life 3 (the bosses keep their story stats) plus extra points by challenge level
 // and tier: every even point on the hero's focus stat, every odd one on another nest stat.
 // Small enemies end with a life of 2.
-#include <initializer_list>
 #include <string>
 
 #include "game/enemies/EnemyStats.h"
+#include "game/enemies/Roster.h"
 #include "game/enemies/WholeValue.h"
 #include "runtime/Files/Code/KSL.h"
 
@@ -26,13 +26,6 @@ KV_DECLARE_SCRIPT(set_enemy_stats);
 using ksl::Value;
 
 namespace {
-
-bool IsOneOf(const Value& id, std::initializer_list<const char*> names) {
-  for (const char* name : names) {
-    if (id == Value(name)) return true;
-  }
-  return false;
-}
 
 // The extra points by level (1..5; 0 undefined) for a tier step of 0 and for any other.
 int32_t ExtraPoints(const Value& level, bool firstTier) {
@@ -57,8 +50,9 @@ KV_SCRIPT(set_enemy_stats_challenge_mode) {
   const Value level = ksl.Call(ksl_Script_get_challenge_mode_level);
   const int32_t extra = ExtraPoints(level, tierStep == 0) + int32_t(tierStep);
 
+  const enemies::Combatant* combatant = enemies::FindCombatant(id);
   Value stats;
-  if (!IsOneOf(id, {"kohler", "necromancer", "greed"})) {
+  if (combatant == nullptr || !combatant->challengeStoryStats) {
     ksl.Call(f_show_debug_message, "getting champ stats as base");
     stats = ksl.Call(f_array_create, enemies::kStatsSize, 0);
     for (int32_t s = 0; s < 4; ++s) RValue_Assign(Array_WriteElement(stats.Raw(), s), heroStats[s].Raw());
@@ -87,8 +81,8 @@ KV_SCRIPT(set_enemy_stats_challenge_mode) {
     RValue* cell = Array_WriteElement(stats.Raw(), pick);
     RValue_Assign(cell, (Value(cell) + Value(1)).Raw());
   }
-  if (IsOneOf(id, {"weasel", "spearman", "insect", "crab", "corrupted_weasel", "skeleton"})) {
-    RValue_Assign(Array_WriteElement(stats.Raw(), enemies::kLife), Value(2).Raw());
+  if (combatant != nullptr && combatant->challengeLife) {
+    RValue_Assign(Array_WriteElement(stats.Raw(), enemies::kLife), Value(*combatant->challengeLife).Raw());
   }
   ksl.Call(f_show_debug_message, "FINAL STATS for this enemy--");
   ksl.Call(f_show_debug_message, stats);
