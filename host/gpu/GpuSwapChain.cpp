@@ -387,6 +387,11 @@ HRESULT WaitForVBlank(Output*) {
   return S_OK;
 }
 
+HRESULT WaitForVBlankOfWindow(const SwapChain* swapChain) {
+  // The window is the chain's from its start: reading it leaves the render thread's work alone.
+  return swapChain->window ? S_OK : DXGI_ERROR_NOT_FOUND;
+}
+
 HRESULT GetOutputDesktopRect(Device* device, uint32_t index, Rect* rect) {
   DisplayRect bounds;
   if (!IsWindowedDevice(device) || !GetDisplayBounds(static_cast<int>(index), &bounds))

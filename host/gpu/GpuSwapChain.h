@@ -52,6 +52,10 @@ HRESULT GetContainingOutput(SwapChain* swapChain, Output** output);
 // Returns at once: on this system the swap of a present with a sync interval above 0 waits for
 // the vertical blank itself.
 HRESULT WaitForVBlank(Output* output);
+// The same for the output that holds the chain's window, found without making an object: the
+// frame handed to the render thread goes on there meanwhile (GpuRenderThread.h). DXGI_ERROR_NOT_FOUND
+// off-screen.
+HRESULT WaitForVBlankOfWindow(const SwapChain* swapChain);
 // Desktop rectangle of output `index` of the device's adapter; DXGI_ERROR_NOT_FOUND when there
 // is none (always off-screen).
 HRESULT GetOutputDesktopRect(Device* device, uint32_t index, Rect* rect);

@@ -1912,6 +1912,7 @@ TEST_F(GpuDeviceTest, SwapChainPresentsAndReportsInjectedLoss) {
   EXPECT_EQ(Present(chain, 0, 0), S_OK);
   Output* output = nullptr;
   EXPECT_EQ(GetContainingOutput(chain, &output), DXGI_ERROR_NOT_FOUND);
+  EXPECT_EQ(WaitForVBlankOfWindow(chain), DXGI_ERROR_NOT_FOUND);
 
   Faults().nextPresentResult = DXGI_ERROR_DEVICE_REMOVED;
   Faults().removedReason = DXGI_ERROR_DEVICE_RESET;

@@ -11,6 +11,7 @@
 #include "host/gpu/GpuDevice.h"
 #include "host/gpu/GpuFaults.h"
 #include "host/gpu/GpuInternal.h"
+#include "host/gpu/GpuRenderThread.h"
 #include "host/gpu/GpuSwapChain.h"
 #include "host/window/HostWindow.h"
 #include "tests/support/TestDisplay.h"
@@ -52,6 +53,14 @@ TEST(WindowDisplay, PresentsClearedFrameUprightOnADisplay) {
   Output* output = nullptr;
   ASSERT_EQ(GetContainingOutput(chain, &output), S_OK);
   Release(output);
+  // The frame pacing's wait for the blank leaves a frame owed to the render thread owed: it runs
+  // with the present's hand-over, beside the game, not here on the game's thread.
+  bool ranOwed = false;
+  OweToRenderThread([](void* ran) { *static_cast<bool*>(ran) = true; }, &ranOwed);
+  EXPECT_EQ(WaitForVBlankOfWindow(chain), S_OK);
+  EXPECT_FALSE(ranOwed);
+  SettleRenderThread();
+  EXPECT_TRUE(ranOwed);
 
   Texture2D* back = nullptr;
   RenderTargetView* rtv = nullptr;

@@ -21,14 +21,10 @@ int64_t HostNow() { return host::MonotonicMicros(); }
 void HostWait(int64_t micros) { host::SleepMicros(micros); }
 int64_t NoQueuedWork(int64_t micros) { return micros; }
 
+// Makes no device object: that would first wait for the frame handed to the render thread and
+// run the frame owed to the next hand-over here, on the game's thread.
 bool HostWaitForVBlank() {
-  host::gpu::Output* output = nullptr;
-  if (!g_Display.swapChain ||
-      host::gpu::Failed(host::gpu::GetContainingOutput(g_Display.swapChain, &output)))
-    return false;
-  host::gpu::WaitForVBlank(output);
-  host::gpu::Release(output);
-  return true;
+  return g_Display.swapChain && !host::gpu::Failed(host::gpu::WaitForVBlankOfWindow(g_Display.swapChain));
 }
 
 int HostMonitor() {
