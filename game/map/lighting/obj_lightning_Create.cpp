@@ -1,9 +1,8 @@
-// obj_lightning, Create: the map's darkness, on, with its surfaces made on first use and the
-// lava zone's distortion shader bound to its noise texture.
+// obj_lightning, Create: the map's darkness, on, with its surfaces (the darkness layer, the lava
+// zone's copy) made on first use and the lava zone's distortion shader bound to its noise texture.
 #include "runtime/Files/Code/KSL.h"
 
 KV_VARIABLE(lights);
-KV_VARIABLE(shadows_surf);
 KV_VARIABLE(lights_surf);
 KV_VARIABLE(lava_surf);
 KV_VARIABLE(depth);
@@ -26,7 +25,6 @@ constexpr int32_t kNoiseSprite = 19;
 KV_OBJECT_EVENT(obj_lightning, Create, 0) {
   auto& self = ksl.self;
   self[v_lights] = true;
-  self[v_shadows_surf] = -1;
   self[v_lights_surf] = -1;
   self[v_lava_surf] = -1;
   self[v_depth] = 15;

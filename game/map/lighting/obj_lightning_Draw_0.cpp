@@ -2,12 +2,16 @@
 // a hole per lit room's light, each hole's rim half dark; in the lava zone the frame drawn so far,
 // its lit areas cut out, drawn again through the distortion shader, so only the unlit parts
 // shimmer. The surfaces are the view's size, made once and again whenever the device lost them.
+//
+// The rims are drawn straight into the darkness layer, each texel they cover set to the half dark,
+// not through a layer of their union laid over it by half: the lights breathe, so each frame
+// would make that layer again and draw it over the whole view. Set rather than blended, a texel
+// under two rims is as dark as under one, as in the union.
 #include "game/setup/ObjectIndices.h"
 #include "runtime/Files/Code/KSL.h"
 
 KV_GLOBAL(g_current_zone);
 KV_VARIABLE(lights);
-KV_VARIABLE(shadows_surf);
 KV_VARIABLE(lights_surf);
 KV_VARIABLE(lava_surf);
 KV_VARIABLE(shader);
@@ -29,6 +33,7 @@ KV_FUNCTION(surface_get_height);
 KV_FUNCTION(draw_set_colour);
 KV_FUNCTION(draw_set_alpha);
 KV_FUNCTION(gpu_set_blendmode);
+KV_FUNCTION(gpu_set_blendmode_ext);
 KV_FUNCTION(gpu_set_tex_filter);
 KV_FUNCTION(gpu_set_tex_filter_ext);
 KV_FUNCTION(shader_set);
@@ -48,6 +53,10 @@ constexpr int32_t kWidth = 480, kHeight = 270;
 constexpr int32_t kNormal = 0, kSubtract = 3;
 constexpr int32_t kWhite = 16777215, kBlack = 0;
 constexpr int32_t kLava = 2;
+constexpr int32_t kBlendZero = 1, kBlendOne = 2;
+// Half alpha is the byte 127 (alpha bytes are truncated); opaque black with white at that alpha
+// subtracted keeps 255 - 127 = 128. Given as that byte's middle, so it truncates to 128.
+constexpr double kHalfDark = 128.5 / 255;
 
 // The surface the field names, made afresh when it does not exist.
 Value Surface(ksl::Context& ksl, const ksl::Name& field) {
@@ -73,17 +82,19 @@ KV_OBJECT_EVENT(obj_lightning, Draw, 0) {
   ksl.Call(f_draw_set_colour, kWhite);
   ksl.Call(f_draw_set_alpha, 1);
   if (!lava) {
-    const Value lights = Surface(ksl, v_lights_surf), shadows = Surface(ksl, v_shadows_surf);
-    Begin(ksl, shadows);
-    ksl.Call(ksl_Script_draw_light, 0);
-    ksl.Call(f_surface_reset_target);
-    Begin(ksl, lights);
+    Begin(ksl, Surface(ksl, v_lights_surf));
     // Filled with an opaque black rectangle over the whole surface: a clear to opaque black gives
     // its texels without a pass of the rasteriser.
     ksl.Call(f_draw_clear_alpha, kBlack, 1);
+    // The rims: half dark, as opaque black keeps it with white at half alpha subtracted.
+    ksl.Call(f_gpu_set_blendmode_ext, kBlendOne, kBlendZero);
+    ksl.Call(f_draw_set_colour, kBlack);
+    ksl.Call(f_draw_set_alpha, kHalfDark);
+    ksl.Call(ksl_Script_draw_light, 0);
+    ksl.Call(f_draw_set_colour, kWhite);
+    ksl.Call(f_draw_set_alpha, 1);
     ksl.Call(f_gpu_set_blendmode, kSubtract);
-    ksl.Call(f_draw_surface_ext, shadows, 0, 0, 1, 1, 0, kWhite, 0.5);  // the rims: half dark
-    ksl.Call(ksl_Script_draw_light, -20);                                // the centres: clear
+    ksl.Call(ksl_Script_draw_light, -20);  // the centres: clear
     ksl.Call(f_gpu_set_blendmode, kNormal);
   } else {
     Begin(ksl, Surface(ksl, v_lava_surf));

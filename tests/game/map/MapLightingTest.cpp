@@ -78,11 +78,12 @@ TEST_F(MapLighting, TheDarknessHasAClearCentreAndAHalfDarkRimRoundEachLitLight) 
   const int32_t cx = int32_t(200 - vx), cy = int32_t(135 - vy);
   EXPECT_EQ(Darkness(cx, cy), 0) << "the centre is clear";
   const int32_t rim = int32_t(r - 10);
-  EXPECT_NEAR(Darkness(cx + rim, cy), 128, 2) << "the rim half dark";
+  // Opaque black with white at half alpha (the byte 127) taken away keeps 128.
+  EXPECT_EQ(Darkness(cx + rim, cy), 128) << "the rim half dark";
   EXPECT_EQ(Darkness(cx, cy + int32_t(r) + 10), 255) << "dark beyond the light";
   EXPECT_EQ(Darkness(int32_t(380 - vx), int32_t(135 - vy)), 255) << "a dark room's light cuts nothing";
   std::vector<int32_t> blends = CircleBlends();
-  EXPECT_EQ(blends, (std::vector<int32_t>{0, 3})) << "the rim's circle, then the centre's cut";
+  EXPECT_EQ(blends, (std::vector<int32_t>{-1, 3})) << "the rim's circle set (no preset blend), then the centre's cut";
 
   CallBuiltin("surface_free", {Get(Lightning(), "lights_surf")});
   run->Frames(1);
@@ -92,6 +93,32 @@ TEST_F(MapLighting, TheDarknessHasAClearCentreAndAHalfDarkRimRoundEachLitLight) 
   Set(Lightning(), "lights", false);
   run->Frames(1);
   EXPECT_TRUE(CircleBlends().empty()) << "lights off: no darkness at all";
+}
+
+// Where two lit rooms' rims overlap the darkness is half, as under one rim: not darkened by half
+// twice. The lights breathe between 35 and 45, their clear centres between 15 and 25.
+TEST_F(MapLighting, OverlappingRimsAreHalfDarkAsOneRim) {
+  const Value left = Node(1, 1), right = Node(2, 1);
+  Set(left, "lit", true);
+  Set(right, "lit", true);
+  ViewAt(0, 0);
+  Set(Light(left, 40, 200, 135), "init_radius", 40);
+  Set(Light(right, 40, 260, 135), "init_radius", 40);
+  run->Frames(1);
+  const int32_t vx = int32_t(CallBuiltin("camera_get_view_x", {Own("camera")}).Real());
+  const int32_t vy = int32_t(CallBuiltin("camera_get_view_y", {Own("camera")}).Real());
+  const struct {
+    int32_t x, y, alpha;
+    const char* what;
+  } cases[] = {
+      {230, 135, 128, "between the centres, 30 from each: in both rims"},
+      {230, 120, 128, "above that, 33.5 from each: in both rims"},
+      {170, 135, 128, "30 left of the left light: its rim alone"},
+      {200, 135, 0, "the left centre"},
+      {260, 135, 0, "the right centre"},
+      {230, 190, 255, "below both lights"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Darkness(c.x - vx, c.y - vy), c.alpha) << c.what;
 }
 
 TEST_F(MapLighting, InTheLavaZoneTheLightsCutTheCopyThatTheShaderRedraws) {
