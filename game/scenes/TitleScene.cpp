@@ -3,6 +3,7 @@
 // the logo fades in, plays its intro and then keeps sparkling, a tall sprite scrolls out above
 // it, the view fades from black through white as the menu opens, and a wave band runs across the
 // two middle layers. The scene darkens behind the menu pages other than the title page.
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <iterator>
@@ -58,6 +59,7 @@ constexpr double kLogoFadesFrom = -420;
 constexpr double kLogoPlaysFrom = -330;
 constexpr double kOverlaysAbove = -100;
 constexpr double kLogoStep = 0.2;
+constexpr double kLogoLeaves = 0.25, kLogoReturns = 0.05;  // alpha a pass
 constexpr double kLogoIntroGlowFrom = 15;
 constexpr double kLogoIntroEnd = 17;
 constexpr double kSparkleLast = 8;
@@ -115,7 +117,17 @@ void AimCamera(ksl::Context& ksl, const LayerPass& pass) {
 
 void PlayLogo(ksl::Context& ksl) {
   const ksl::Value yreal = ksl.self[v_bg_yreal].Get();
-  if (yreal >= ksl::Value(kLogoFadesFrom)) ksl.self[v_bg_logo_alpha] += 0.01;
+  ksl::Member alpha = ksl.self[v_bg_logo_alpha];
+  if (ksl.self[v_bg_ydest].Get() >= ksl::Value(kOverlaysAbove)) {
+    // A page whose camera scrolls the logo out of the view fades it out first, before its own
+    // plate comes down where the logo stood: the logo never stands cut under the plate.
+    alpha = std::max(0.0, std::min(1.0, alpha.Get().Real()) - kLogoLeaves);
+  } else if (yreal >= ksl::Value(kLogoFadesFrom)) {
+    // Back on the title page after such a page the logo, played already, comes back as the camera
+    // rises to it.
+    const bool back = ksl.self[v_bg_logo_state].Get() == ksl::Value(1) && alpha.Get() < ksl::Value(1);
+    alpha += back ? kLogoReturns : 0.01;
+  }
   if (!(yreal >= ksl::Value(kLogoPlaysFrom))) return;
   ksl::Member intro = ksl.self[v_bg_logo_frame][0];
   intro += kLogoStep;

@@ -73,6 +73,26 @@ class CursorRoad : public CampaignRoad {
     }
     return false;
   }
+  // The last frame drew the plate's words over the title's logo (its picture at rest or playing in,
+  // or its glow, as more than a faint tenth).
+  bool PlateOverTheLogo(std::string_view words) const {
+    constexpr int32_t kSprLogoIntro = 314, kSprTitleLogo = 719;
+    constexpr float kFaint = 0.1f;
+    const std::span<const game_test::RecordedDraw> draws = player->LastFrameDraws();
+    for (const game_test::RecordedDraw& t : draws) {
+      if (!t.record.boxed || TextWords(t.text) != words) continue;
+      for (const game_test::RecordedDraw& d : draws) {
+        const DrawRecord& r = d.record;
+        if ((r.sprite != kSprLogoIntro && r.sprite != kSprTitleLogo) || r.alpha < kFaint) continue;
+        const double left = r.x - game_test::CallBuiltin("sprite_get_xoffset", {r.sprite}).Real();
+        const double top = r.y - game_test::CallBuiltin("sprite_get_yoffset", {r.sprite}).Real();
+        const double right = left + game_test::CallBuiltin("sprite_get_width", {r.sprite}).Real();
+        const double bottom = top + game_test::CallBuiltin("sprite_get_height", {r.sprite}).Real();
+        if (t.record.left < right && t.record.right > left && t.record.top < bottom && t.record.bottom > top) return true;
+      }
+    }
+    return false;
+  }
   // The width of the narrowest line the last frame drew of the text whose words hold `words`, as
   // the layout broke it; 0: none drawn.
   float NarrowestLineOf(std::string_view words) const {
@@ -245,6 +265,14 @@ class CursorRoad : public CampaignRoad {
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(PressCaption(kStory));
     player->Screen("slot page", ShowsText("Slot 3: Empty"));
+    // The page comes in as the scene scrolls the title's logo away: its plate comes down where the
+    // logo stood once the logo has gone, never over it.
+    int32_t overTheLogo = 0;
+    for (int32_t f = 0; f < 60; ++f) {
+      player->Wait(1);
+      overTheLogo += PlateOverTheLogo("STORY");
+    }
+    EXPECT_EQ(overTheLogo, 0) << "frames of the slot page whose STORY plate stood over the title's logo";
     ASSERT_TRUE(player->Until("the slots", [&] { return player->Sees("Slot 3: Empty"); }));
     EXPECT_TRUE(player->Sees("STORY"));
     player->Keep("slot_page");

@@ -114,6 +114,7 @@ class PadReach : public CursorRoad, public ::testing::WithParamInterface<Device>
         return player->Sees(kStory) && cursor->Current() != nullptr && game_test::screen::MenuLogoAtRest(*run);
       }, 600));
       player->Screen("main menu", shows::MainMenu(*run));
+      player->Wait(2);  // looked at before the road goes on (the logo fades as a page opens)
     } else if (name == "slot page" || name == "new-game page" || name == "the inn" || name == "the quest board") {
       VisitEveryButton(name);
     } else if (name == "the tutorial fight") {
