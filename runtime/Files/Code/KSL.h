@@ -20,12 +20,17 @@
 // registers its functions and name records itself (KV_SCRIPT, KV_OBJECT_EVENT, KV_VARIABLE ...).
 //
 // Invariants: a Value owns one reference of what it holds; copies share, destruction releases.
+// No out-of-line path takes a Value's or a Member's address: they take and give the 16 bytes by
+// value (two registers each way), so that a slow path taken now and then does not make a loop's
+// values and members live in memory. A value is still written whole (one 16-byte store), so that
+// whole reads of it (a call's arguments, a member's cell) take their bytes from that write.
 // Every compiled function runs inside a Context, which gives it its own copy-on-write owner token
 // for its lifetime and restores the caller's, and links its stack-trace frame until it returns or
 // unwinds.
 #pragma once
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "runtime/Files/Code/Array.h"
 #include "runtime/Files/Code/ArrayAccess.h"
@@ -46,6 +51,7 @@
 #include "runtime/Files/Code/WithIterator.h"
 #include "runtime/Files/Code/RollbackLock.h"
 #include "runtime/Files/Code/KSLRuntime.h"
+#include "runtime/Files/Code/MemberCellHint.h"
 
 namespace ksl {
 
@@ -70,7 +76,7 @@ class Value {
   // A value that holds no reference is one whole copy in line; a reference is shared out of line.
   explicit Value(const RValue* source) {
     if (RValue_IsRefKind(source->kind)) [[unlikely]] {
-      CopyReference(source);
+      value_ = SharedCopy(source);
     } else {
       RValue_CopyWhole(&value_, source);
     }
@@ -80,17 +86,27 @@ class Value {
     RValue_CopyWhole(&value_, &other.value_);
     other.Init(KIND_UNDEFINED);
   }
+  // A value that takes over bits and the reference they hold (an out-of-line path's answer).
+  static Value Adopt(const RValue& bits) {
+    Value value;
+    RValue_CopyWhole(&value.value_, &bits);
+    return value;
+  }
   // Only a reference has anything to give back (out of line).
   ~Value() {
-    if (RValue_IsRefKind(value_.kind)) [[unlikely]] ReleaseReference();
+    if (RValue_IsRefKind(value_.kind)) [[unlikely]] Release(value_);
   }
   Value& operator=(const Value& other) {
-    RValue_Assign(&value_, &other.value_);
+    if (!RValue_IsRefKind(value_.kind) && !RValue_IsRefKind(other.value_.kind)) {
+      RValue_CopyWhole(&value_, &other.value_);
+    } else if (this != &other) [[unlikely]] {
+      value_ = Assigned(value_, &other.value_);
+    }
     return *this;
   }
   Value& operator=(Value&& other) noexcept {
     if (this != &other) {
-      RValue_FreeIfRef(&value_);
+      if (RValue_IsRefKind(value_.kind)) [[unlikely]] Release(value_);
       RValue_CopyWhole(&value_, &other.value_);
       other.Init(KIND_UNDEFINED);
     }
@@ -100,16 +116,16 @@ class Value {
   RValue* Raw() { return &value_; }
   const RValue* Raw() const { return &value_; }
   uint32_t Kind() const { return RValue_Kind(&value_); }
-  double Real() const { return RValue_AsReal(&value_); }
+  double Real() const { return IsNumber() ? value_.real : RealOf(value_); }
   // A plain number or truth converts in line, as the conversions convert it (an Int out of range
   // or NaN goes to the conversion); every other kind goes to the conversions.
   int32_t Int() const {
     if (IsNumberOrTruth() && value_.real > -2147483649.0 && value_.real < 2147483648.0) {
       return static_cast<int32_t>(value_.real);
     }
-    return RValue_ToInt32(&value_);
+    return IntOf(value_);
   }
-  bool Truth() const { return IsNumberOrTruth() ? value_.real > 0.5 : RValue_ToBool(&value_); }
+  bool Truth() const { return IsNumberOrTruth() ? value_.real > 0.5 : TruthOf(value_); }
   const char* Text() const { return RValue_AsStringOrEmpty(&value_); }
   KVObjectBase* Object() const { return RValue_AsObject(&value_); }
   bool IsUndefined() const { return Kind() == KIND_UNDEFINED || Kind() == KIND_UNSET; }
@@ -118,7 +134,7 @@ class Value {
     if (BothNumbers(*this, right)) {
       value_.real += right.value_.real;
     } else {
-      RValue_AddAssign(&value_, right.Raw());
+      value_ = Assigned(RValue_AddAssign, value_, right.value_);
     }
     return *this;
   }
@@ -126,7 +142,7 @@ class Value {
     if (BothNumbers(*this, right)) {
       value_.real -= right.value_.real;
     } else {
-      RValue_SubAssign(&value_, right.Raw());
+      value_ = Assigned(RValue_SubAssign, value_, right.value_);
     }
     return *this;
   }
@@ -149,17 +165,40 @@ class Value {
 
  private:
   void Init(uint32_t kind) { RValue_StoreWhole(&value_, 0, 0, kind); }
-  [[gnu::noinline]] void CopyReference(const RValue* source) { RValue_CopyConstruct(&value_, source); }
-  [[gnu::noinline]] void ReleaseReference() noexcept { RValue_FreeRef(&value_); }
+  [[gnu::noinline]] static RValue SharedCopy(const RValue* source) {
+    RValue copy;
+    RValue_CopyConstruct(&copy, source);
+    return copy;
+  }
+  [[gnu::noinline]] static void Release(RValue held) noexcept { RValue_FreeRef(&held); }
+  [[gnu::noinline]] static double RealOf(RValue held) { return RValue_ToReal(&held); }
+  [[gnu::noinline]] static int32_t IntOf(RValue held) { return RValue_ToInt32(&held); }
+  [[gnu::noinline]] static bool TruthOf(RValue held) { return RValue_ToBool(&held); }
+  // What a value holding `held` holds after `op` (+= or -=) with `right`; an error is reported
+  // before the operator changes anything.
+  [[gnu::noinline]] static RValue Assigned(RValue* (*op)(RValue*, const RValue*), RValue held, RValue right) {
+    op(&held, &right);
+    return held;
+  }
+  // What a value holding `held` holds once `source` (another value) is assigned to it.
+  [[gnu::noinline]] static RValue Assigned(RValue held, const RValue* source) {
+    RValue_Assign(&held, source);
+    return held;
+  }
   RValue value_;
 };
 static_assert(sizeof(Value) == sizeof(RValue), "an array of Values is an array of RValues");
 
 using BinaryOperator = RValue* (*)(RValue* result, const RValue* left, const RValue* right);
-inline Value Apply(BinaryOperator op, const Value& left, const Value& right) {
-  Value result;
-  op(result.Raw(), left.Raw(), right.Raw());
+// The operator on copies of the operands' bits (their owners keep them alive for the call).
+[[gnu::noinline]] inline RValue ApplyToBits(BinaryOperator op, RValue left, RValue right) {
+  RValue result;
+  RValue_StoreWhole(&result, 0, 0, KIND_UNDEFINED);
+  op(&result, &left, &right);
   return result;
+}
+inline Value Apply(BinaryOperator op, const Value& left, const Value& right) {
+  return Value::Adopt(ApplyToBits(op, *left.Raw(), *right.Raw()));
 }
 // Two plain numbers are added, subtracted and multiplied in line; every other pair goes to the
 // general operators.
@@ -201,25 +240,23 @@ KSL_COMPARISON(>=, RValue_GreaterEqual, order >= 0)
 using Name = CodeNameRegistration;
 
 // A variable of one object, by slot id: reads and writes go straight to the member (built-in
-// variables of instances through their getters and setters). Hits allocate nothing.
+// variables of instances through their getters and setters). Hits allocate nothing. A member of
+// the object's map is found once and its cell remembered while the object keeps the stamp it
+// wore then (MemberCellHint.h: the cells it had stay its own under the same ids).
 class Member {
  public:
-  Member(KVObjectBase* object, int32_t id, int32_t index = ARRAY_NO_INDEX)
-      : object_(object), id_(id), index_(index) {}
+  Member(KVObjectBase* object, int32_t id, int32_t index = ARRAY_NO_INDEX) : place_{object, id, index} {}
 
   // The value; undefined when the variable was never set. An own member that holds no reference
   // is one whole copy with no call, so the usual read needs no frame of its own; a reference is
   // copied, and everything else read, out of line.
   Value Get() const {
-    if (index_ == ARRAY_NO_INDEX && object_ != nullptr && !IsBuiltIn()) {
-      const RValue* cell = object_->FindOwnMember(id_);
-      if (cell != nullptr) {
-        if (!RValue_IsRefKind(cell->kind) && RValue_Kind(cell) != KIND_UNSET) return Value(cell);
-        return GetCell(cell);
-      }
+    if (const RValue* cell = OwnCell()) [[likely]] {
+      if (!RValue_IsRefKind(cell->kind) && RValue_Kind(cell) != KIND_UNSET) [[likely]] return Value(cell);
+      return Value::Adopt(GetCell(place_, cell));
     }
-    if (index_ != ARRAY_NO_INDEX) return GetElement();
-    return GetSlow();
+    if (place_.index != ARRAY_NO_INDEX) return Value::Adopt(GetElement(place_));
+    return Value::Adopt(GetSlow(place_));
   }
   operator Value() const { return Get(); }  // a read wherever a value is wanted
 
@@ -228,8 +265,14 @@ class Member {
   // as does every write while a rollback session locks its managed instances.
   Member& operator=(const Value& value) {
     const RValue* source = value.Raw();
-    if (index_ == ARRAY_NO_INDEX && Variable_StoreInPlace(object_, id_, source)) return *this;
-    Variable_SetOnObject(object_, id_, index_, source);
+    if (!RValue_IsRefKind(source->kind) && Rollback_CallbackDepth == 0) [[likely]] {
+      RValue* cell = OwnCell();
+      if (cell != nullptr && !RValue_IsRefKind(cell->kind) && RValue_Kind(cell) != KIND_UNSET) [[likely]] {
+        RValue_CopyWhole(cell, source);
+        return *this;
+      }
+    }
+    SetSlow(place_, *source);
     return *this;
   }
   Member& operator=(const Member& other) { return *this = other.Get(); }
@@ -238,12 +281,11 @@ class Member {
   Member& operator*=(const Value& right) { return *this = Get() * right; }
 
   // Element `index` of the array the variable holds.
-  Member operator[](int32_t index) const { return Member(object_, id_, index); }
+  Member operator[](int32_t index) const { return Member(place_.object, place_.id, index); }
 
   // The member's cell when it holds a plain number that can be read in place (no copy), else null.
   const RValue* NumberCell() const {
-    if (index_ != ARRAY_NO_INDEX || object_ == nullptr || IsBuiltIn()) return nullptr;
-    const RValue* cell = object_->FindOwnMember(id_);
+    const RValue* cell = OwnCell();
     return cell != nullptr && (cell->kind & RVALUE_KIND_MASK) == KIND_NUMBER ? cell : nullptr;
   }
   // v[index][inner] = value, for a number or truth: the row and the table are made, grown and
@@ -251,63 +293,105 @@ class Member {
   // A table or row made here is announced to the collector as held by what holds it (the
   // object, then the table), so a young row in an old table survives a young collection.
   void SetInner(int32_t inner, const Value& value) const {
-    RValue* cell = object_->ResolveMemberForWrite(id_);
+    KVObjectBase* object = place_.object;
+    RValue* cell = object->ResolveMemberForWrite(place_.id);
     if (cell == nullptr) return;
     RValue* row;
     {
-      GCContextScope holder(object_);
-      row = Array_WriteElement(cell, index_);
+      GCContextScope holder(object);
+      row = Array_WriteElement(cell, place_.index);
     }
     GCContextScope table(cell->arr);
     RValue_Assign(Array_WriteElement(row, inner), value.Raw());
   }
 
  private:
-  bool IsBuiltIn() const { return Variable_IsBuiltInId(id_) && object_->objectKind == OBJECT_KIND_INSTANCE; }
+  // What the member is; the out-of-line paths take it by value (two registers), not the member.
+  struct Place {
+    KVObjectBase* object;
+    int32_t id;
+    int32_t index;
+  };
+  static bool IsBuiltIn(const Place& place) {
+    return Variable_IsBuiltInId(place.id) && place.object->objectKind == OBJECT_KIND_INSTANCE;
+  }
+  // The object's own cell of the variable, or null (an element, a built-in, no object, no member
+  // of its own): the remembered one while the object wears the stamp it wore when found.
+  RValue* OwnCell() const {
+    KVObjectBase* object = place_.object;
+    if (stamp_ != 0 && object->memberStamp == stamp_ && object->slots == nullptr) [[likely]] return cell_;
+    if (place_.index != ARRAY_NO_INDEX || object == nullptr || IsBuiltIn(place_)) return nullptr;
+    RValue* cell = FindOwnCell(object, place_.id);
+    if (cell != nullptr && object->slots == nullptr) {
+      stamp_ = object->memberStamp;
+      cell_ = cell;
+    }
+    return cell;
+  }
+  // The cell, the object stamped when its map holds it (a stamp 0 once they are spent).
+  [[gnu::noinline]] static RValue* FindOwnCell(KVObjectBase* object, int32_t id) {
+    RValue* cell = object->FindOwnMember(id);
+    if (cell != nullptr && object->slots == nullptr && object->memberStamp == 0) {
+      object->memberStamp = MemberHint_NewStamp();
+    }
+    return cell;
+  }
   // A set value that is not a native property (those are read through their getter).
   static bool IsPlainValue(const RValue* cell) {
     uint32_t kind = RValue_Kind(cell);
     if (kind == KIND_STRUCT) return cell->obj == nullptr || cell->obj->objectKind != OBJECT_KIND_PROPERTY;
     return kind != KIND_UNSET;
   }
-  // An own member's cell that holds a reference or is unset.
-  [[gnu::noinline]] Value GetCell(const RValue* cell) const {
-    if (IsPlainValue(cell)) return Value(cell);
-    return GetSlow();
+  // The bits of a value that gives up what it holds to them.
+  static RValue Bits(Value&& value) {
+    RValue bits = *value.Raw();
+    value.Raw()->kind = KIND_UNDEFINED;
+    return bits;
   }
-  // Element index_ of an array the object holds as its own member, read as the general read
+  // An own member's cell that holds a reference or is unset.
+  [[gnu::noinline]] static RValue GetCell(Place place, const RValue* cell) {
+    if (IsPlainValue(cell)) return Bits(Value(cell));
+    return GetSlow(place);
+  }
+  // Element `index` of an array the object holds as its own member, read as the general read
   // reads it (the array takes the reading context as its owner when it has none); any other case
   // (a built-in, an inherited or unset member, no array, an index out of range, a property) takes
   // the general read.
-  [[gnu::noinline]] Value GetElement() const {
-    if (object_ != nullptr && !IsBuiltIn()) {
-      const RValue* cell = object_->FindOwnMember(id_);
-      if (cell != nullptr && RValue_Kind(cell) == KIND_ARRAY && cell->arr != nullptr && index_ >= 0 &&
-          index_ < cell->arr->Length()) {
+  [[gnu::noinline]] static RValue GetElement(Place place) {
+    if (place.object != nullptr && !IsBuiltIn(place)) {
+      const RValue* cell = place.object->FindOwnMember(place.id);
+      if (cell != nullptr && RValue_Kind(cell) == KIND_ARRAY && cell->arr != nullptr && place.index >= 0 &&
+          place.index < cell->arr->Length()) {
         RefDynamicArrayOfRValue* array = cell->arr;
-        const RValue* element = array->ElementAt(index_);
+        const RValue* element = array->ElementAt(place.index);
         if (IsPlainValue(element)) {
           array->SetOwnerIfUnset();
-          return Value(element);
+          return Bits(Value(element));
         }
         if (RValue_Kind(element) == KIND_UNSET) {
           array->SetOwnerIfUnset();
-          return Value();
+          return Bits(Value());
         }
       }
     }
-    return GetSlow();
+    return GetSlow(place);
   }
-  // One value returned on every path, so that it is built in the caller's.
-  [[gnu::noinline]] Value GetSlow() const {
+  // The general write of a copy of the value's bits (its owner keeps it alive for the call).
+  [[gnu::noinline]] static void SetSlow(Place place, RValue value) {
+    Variable_SetOnObject(place.object, place.id, place.index, &value);
+  }
+  [[gnu::noinline]] static RValue GetSlow(Place place) {
     Value out;
-    if (!Variable_GetOnObject(object_, id_, index_, out.Raw(), false, false) || out.Kind() == KIND_UNSET) out = Value();
-    return out;
+    if (!Variable_GetOnObject(place.object, place.id, place.index, out.Raw(), false, false) ||
+        out.Kind() == KIND_UNSET) {
+      out = Value();
+    }
+    return Bits(std::move(out));
   }
 
-  KVObjectBase* object_;
-  int32_t id_;
-  int32_t index_;
+  Place place_;
+  mutable uint32_t stamp_ = 0;
+  mutable RValue* cell_ = nullptr;
 };
 
 // A member as an operand: a plain number member takes part in place, as its copy would; any other

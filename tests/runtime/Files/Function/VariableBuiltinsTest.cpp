@@ -274,6 +274,49 @@ TEST_F(VariableBuiltinsTest, AKeySetAgainReachesOnlyItsOwnStructsMember) {
   EXPECT_TRUE(errors_.All().empty()) << errors_.Last();
 }
 
+// A member of compiled code kept across reads and writes (ksl::Member remembers its cell): each
+// read and write still reaches its own struct's member whatever happened since (the map grown,
+// the member removed and its cell given to another struct, the struct freed and made again).
+TEST_F(VariableBuiltinsTest, AMemberKeptAcrossReadsReachesOnlyItsOwnStructsMember) {
+  KVObjectBase* a = Struct_Create();
+  const int32_t hp = Variable_GetSlotForName("kept_hp");
+  ksl::Member kept(a, hp);
+  auto expectReads = [&](const char* what, const char* general) {
+    SCOPED_TRACE(what);
+    Value read;
+    RValue_CopyConstruct(&read.v, kept.Get().Raw());
+    EXPECT_EQ(Describe(read), general);
+    EXPECT_EQ(Get(Struct(a), "kept_hp"), general);
+  };
+  kept = 1;
+  expectReads("set", "1");
+  kept = kept + 1;
+  expectReads("set from its own read", "2");
+
+  for (int32_t i = 0; i < 200; ++i) Set(Struct(a), ("kept_other" + std::to_string(i)).c_str(), Number(i));
+  expectReads("the map grown", "2");
+  kept = 3;
+  expectReads("set after the map grew", "3");
+
+  Call("variable_struct_remove", {Struct(a), String("kept_hp")});
+  KVObjectBase* b = Struct_Create();
+  Set(Struct(b), "kept_mp", Number(6));
+  expectReads("removed", "undefined");
+  kept = 4;
+  expectReads("made again", "4");
+  EXPECT_EQ(Get(Struct(b), "kept_mp"), "6");
+
+  KVObjectBase::FreeAndPool(a, true);
+  KVObjectBase* c = Struct_Create();
+  ASSERT_EQ(c, a);
+  Set(Struct(c), "kept_mp", Number(9));
+  expectReads("the struct made again", "undefined");
+  kept = 10;
+  expectReads("set in the new struct", "10");
+  EXPECT_EQ(Get(Struct(c), "kept_mp"), "9");
+  EXPECT_TRUE(errors_.All().empty()) << errors_.Last();
+}
+
 TEST_F(VariableBuiltinsTest, InternalNamesAreRefusedEvenWithoutAnObject) {
   for (const char* builtin : {"variable_instance_set", "variable_struct_set", "variable_struct_set_pre",
                               "variable_struct_set_post"}) {
