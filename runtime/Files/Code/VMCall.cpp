@@ -152,8 +152,14 @@ uint8_t* VM_FastCallScript(uint32_t word, uint8_t* top, const uint8_t* operand, 
                                    [] {});
 }
 
+// The next instruction follows at once (VM_GoOn) unless the built-in moved the run: a raise, an
+// error that ended it, a call it entered.
 uint8_t* VM_FastCallBuiltin(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec) {
-  return VM_CallBuiltin(VM_Read<int32_t>(operand), int32_t(word & 0xFFFF), top, exec);
+  const int32_t after = exec->pc;
+  const VMBuffer* const buffer = exec->buffer;
+  uint8_t* const left = VM_CallBuiltin(VM_Read<int32_t>(operand), int32_t(word & 0xFFFF), top, exec);
+  if (g_VMExceptionPending || exec->pc != after || exec->buffer != buffer) [[unlikely]] return left;
+  return VM_GoOn(left, exec);
 }
 
 namespace {

@@ -74,8 +74,9 @@ template <typename Place>
 
 // The callee's position: its first instruction, number 0 of its translation. kAtOnce: that
 // instruction's run follows in the same turn (one that starts a call itself, with room on the
-// native stack).
-template <bool kAtOnce>
+// native stack). kGoOn: the plain call's own handler, whose callee's first instruction follows by
+// its thread slot (VM_GoOn) where the native stack has room.
+template <bool kAtOnce, bool kGoOn = false>
 [[gnu::always_inline]] inline uint8_t* VM_EnterCallee(VMFrame* frame, const VMBuffer* buffer, VMExec* e) {
   if constexpr (kAtOnce) {
     const uint8_t join = buffer->joins[0];
@@ -86,6 +87,7 @@ template <bool kAtOnce>
   }
   VM_StoreAlone(e->pc, 0);
   VM_StoreAlone(e->threadIndex, 0);
+  if constexpr (kGoOn) return VM_GoOn(reinterpret_cast<uint8_t*>(frame), e);
   return reinterpret_cast<uint8_t*>(frame);
 }
 
@@ -122,7 +124,7 @@ template <bool kAtOnce, typename Place, typename StorePlace>
       .object = nullptr, .slots = g_VMNoLocalCells, .mark = -1, .slotCount = 0, .borrowed = 0, .form = VM_LOCALS_CALL};
   exec->locals = cells == VM_PLAIN_NO_LOCALS ? kNone : kEmpty;
   ++exec->depth;
-  return VM_EnterCallee<kAtOnce>(frame, buffer, exec);
+  return VM_EnterCallee<kAtOnce, !kAtOnce>(frame, buffer, exec);
 }
 
 // Where the caller goes on: its buffer, position and handler number, read from its frame before
@@ -134,7 +136,8 @@ struct VMCallerPlace {
 };
 
 // The returned value into the caller's slot; kThenRun: the caller's next run follows in the same
-// turn, when it is a plain one or (with room on the native stack) one that goes on further.
+// turn, when it is a plain one or (with room on the native stack) one that goes on further, and
+// any other next instruction by its thread slot (VM_GoOn) where the native stack has room.
 // kPlace: the caller's position and handler number are stored here (a plain pop leaves them).
 // `value` null: the value lies in the slot already.
 template <bool kThenRun, bool kPlace = false>
@@ -152,6 +155,7 @@ template <bool kThenRun, bool kPlace = false>
     VM_StoreAlone(exec->threadIndex, caller.next);
   }
   if (value != nullptr) VM_WriteHalves(slot, *value);
+  if constexpr (kThenRun) return VM_GoOn(slot, exec);
   return slot;
 }
 

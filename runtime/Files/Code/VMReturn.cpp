@@ -5,6 +5,7 @@
 
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Code/VMFramePop.h"
+#include "runtime/Files/Code/VMDebugSeam.h"
 #include "runtime/Files/Code/VMFusedHandlers.h"
 #include "runtime/Files/Code/VMHandlers.h"
 #include "runtime/Files/Code/VMPlainCall.h"
@@ -73,8 +74,9 @@ template <bool kThenRun>
 template uint8_t* VM_ReturnInFull<false>(uint32_t, uint8_t*, VMExec*);
 template uint8_t* VM_ReturnInFull<true>(uint32_t, uint8_t*, VMExec*);
 
-// A whole value returned from a call whose frame pops plainly (VM_IsPlainReturn): straight through.
-// (A fused run that ends in a return takes VM_ReturnThenRun.)
+// A whole value returned from a call whose frame pops plainly (VM_IsPlainReturn): straight through,
+// the caller's next instruction at once where it may. (A fused run that ends in a return takes
+// VM_ReturnThenRun.)
 uint8_t* VM_DoRet(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec) {
   const uint8_t* frame = reinterpret_cast<const uint8_t*>(exec->frame);
   // The marker first: the run's last return (its first frame's) goes the full way at once.
@@ -82,6 +84,8 @@ uint8_t* VM_DoRet(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec) {
       !VM_IsPlainReturn(exec)) {
     return VM_ReturnInFull<false>(word, top, exec);
   }
+  // Only where no debugger asks before each instruction (the debug loop leaves no room).
+  if (g_VMDebugHooks.shouldTrap == nullptr && VM_RoomToRunOn(exec)) return VM_ReturnPlainly<true>(VM_ReadHalves(top), exec);
   return VM_ReturnPlainly<false>(VM_ReadHalves(top), exec);
 }
 

@@ -902,6 +902,74 @@ TEST_F(VMFusedRun, ThePlainCallRaisesCountsAndPassesArgumentsAsOneByOne) {
   RValue_FreeIfRef(&text);
 }
 
+// A built-in whose error, silenced, ends the run.
+void FailSilenced(RValue* result, KVObjectBase*, KVObjectBase*, int32_t, RValue*) {
+  RValue_StoreWholeReal(result, 9, KIND_NUMBER);
+  g_ErrorSilenced = true;
+  VM_Error(g_CurrentVMExec, "the built-in failed");
+  g_ErrorSilenced = false;
+}
+
+// A plain call, a return and a built-in call whose next instruction is a single one (no fused run)
+// go on into it at once: a loop calling a script or a built-in each turn and storing its answer
+// answers, reports and counts as one by one, whatever the callee's first instruction, with the
+// callee failing on its argument, and with a built-in that raises or ends the run.
+TEST_F(VMFusedRun, ASingleInstructionAfterACallOrAReturnRunsAtOnceAsOneByOne) {
+  ids_["thrower"] = vmtest::RegisterBuiltin("vmtest_fast_throw", ThrowFirstArgument, 1);
+  ids_["try_hook"] = vmtest::RegisterBuiltin("@@try_hook@@", F_TryHook, 2);
+  ids_["argcount"] = vmtest::RegisterBuiltin("argcount", ReadArgumentCount, 0);
+  ids_["silenced"] = vmtest::RegisterBuiltin("silenced", FailSilenced, 0);
+  RValue text{};
+  RValue_SetString(&text, "ab");
+  const char* const scripts[] = {
+      "  push.i.e 1\n  conv.i.v\n  ret.v\n",
+      "  call.i argcount imm=0\n  push.i.e 2\n  add.i.v\n  ret.v\n",
+      // fails on a string argument
+      "  push.i.e 3\n  conv.i.v\n  push.v arg.argument0\n  add.v.v\n  ret.v\n",
+  };
+  // n0 = argument0; while (n0 > 0) { n1 = CALL; n0 = n0 - 1 } return n1
+  const auto loop = [](const std::string& call) {
+    return "  push.v arg.argument0\n  pop.v.v local.n0\n  push.i.e 0\n  pop.v.i local.n1\nloop:\n"
+           "  push.l.v local.n0\n  push.i.e 0\n  set.i.v mode=6\n  bf done\n" +
+           call + "  pop.v.v local.n1\n  push.l.v local.n0\n  push.i.e 1\n  sub.i.v\n  pop.v.v local.n0\n  b loop\n"
+                  "done:\n  push.l.v local.n1\n  ret.v\n";
+  };
+  const std::string entries[] = {
+      loop("  push.v arg.argument0\n  call.i scr imm=1\n"),
+      loop("  call.i argcount imm=0\n"),
+      loop("  call.i silenced imm=0\n"),
+      // the built-in raises, caught by the caller's try
+      "  push.i.e -1\n  conv.i.v\n  push.i.e 52\n  conv.i.v\n  call.i try_hook imm=2\n  push.v arg.argument0\n"
+      "  call.i thrower imm=1\n  push.i.e 1\n  add.i.v\n  ret.v\ncatch:\n  ret.v\n",
+  };
+  for (const char* script : scripts) {
+    for (const int32_t locals : {0, 4}) {
+      Script(script, locals);
+      for (const std::string& entry : entries) {
+        const int32_t last = int32_t(bytecode::Assemble(entry).words.size()) * 4 - 4;
+        for (const RValue& value : {Real(3), Real(0), text}) Agree(entry, {value}, last);
+      }
+    }
+  }
+  const struct {
+    const char* script;
+    const std::string& entry;
+    double answer;
+  } answers[] = {{scripts[0], entries[0], 1}, {scripts[1], entries[0], 1 + 2}, {scripts[2], entries[0], 3 + 5},
+                 {scripts[0], entries[3], 5}};
+  for (const auto& a : answers) {
+    Script(a.script);
+    Outcome out = RunOnce(a.entry, {Real(5)});
+    EXPECT_EQ(out.error, "") << a.script << a.entry;
+    EXPECT_EQ(out.result.real, a.answer) << a.script << a.entry;
+  }
+  Script(scripts[2]);
+  Outcome failed = RunOnce(entries[0], {text});
+  EXPECT_NE(failed.error, "");
+  RValue_FreeIfRef(&failed.result);
+  RValue_FreeIfRef(&text);
+}
+
 // The watchdog's report reached inside a callee entered by the plain call: the run ends with it,
 // its calls undone, as one by one (a run of a little over a second each way).
 TEST_F(VMFusedRun, TheWatchdogStopsACalleesEndlessLoopAsOneByOne) {
