@@ -120,11 +120,14 @@ VMHandler ChooseHandler(const uint8_t* at, int32_t left) {
 
 // How the handler of the instruction at `at` may be run at once: a fused run's kind, a plain one
 // for the single instructions' forms that go on into the next instruction themselves (VM_GoOn),
-// and a return's for the return; the others only from the run loop.
+// a return's for the return, and a call's for the plain calls of a script or a built-in (which go
+// on into the callee's first instruction or the next one themselves); the others only from the
+// run loop.
 VMJoin JoinKindAt(const uint8_t* at, VMHandler handler) {
   const VMJoin fused = VM_JoinKindOf(handler);
   if (fused != VM_JOIN_NONE || handler == nullptr) return fused;
   if (handler == VM_DoRet) return VM_JOIN_RETURNS;
+  if (handler == VM_FastCallScript || handler == VM_FastCallBuiltin) return VM_JOIN_CALLS;
   const uint32_t word = VM_Read<uint32_t>(at);
   const bool goesOn = handler == VM_DoPushLocal || handler == VM_DoPushI ||
                       (IsFastPopLocal(word) && handler == FastPopLocalOf(at + 4)) || handler == VM_FastConvIntToVar ||
