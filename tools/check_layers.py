@@ -35,7 +35,8 @@ def layer_of(path):
     if top == "host":
         return "host"
     if top == "game":
-        return "game"
+        # The game's pure rules (no engine in them), which the data tools draw by too.
+        return "rules" if len(parts) > 1 and parts[1] == "rules" else "game"
     if top == "tools":
         return "tools"
     if top != "runtime" or len(parts) < 2:
@@ -61,8 +62,9 @@ ALLOWED = {
     "multiplayer": {"multiplayer", "areas", "core", "platform", "host"},
     "startup": {"startup", "shell", "multiplayer", "areas", "core", "platform", "host"},
     "shell": {"shell", "startup", "multiplayer", "areas", "core", "platform", "host"},
-    "tools": {"tools", "multiplayer", "areas", "core", "platform", "host"},
-    "game": {"game"},
+    "tools": {"tools", "rules", "multiplayer", "areas", "core", "platform", "host"},
+    "game": {"game", "rules"},
+    "rules": {"rules"},
 }
 
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "game/map/tiles/AbyssRim.h"
+#include "game/rules/AbyssRim.h"
 #include "tools/kvdgen/KvdgenPaint.h"
 #include "tools/kvdgen/KvdgenTileMeanings.h"
 

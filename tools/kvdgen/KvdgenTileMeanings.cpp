@@ -1,6 +1,6 @@
 #include "tools/kvdgen/KvdgenTileMeanings.h"
 
-#include "game/map/tiles/AbyssRim.h"
+#include "game/rules/AbyssRim.h"
 
 namespace kvdgen {
 namespace {

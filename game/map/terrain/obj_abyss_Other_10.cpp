@@ -1,8 +1,8 @@
 // obj_abyss, user event 0: the abyss's tile. Right under a wall or door it shows the rim, shaped
-// by the walls beside it and on the upper diagonals (game/map/tiles/AbyssRim.h); elsewhere the
+// by the walls beside it and on the upper diagonals (game/rules/AbyssRim.h); elsewhere the
 // deep abyss's tile when one lies on the cell, else the plain abyss.
 #include "game/map/terrain/Terrain.h"
-#include "game/map/tiles/AbyssRim.h"
+#include "game/rules/AbyssRim.h"
 
 KV_VARIABLE(x);
 KV_VARIABLE(y);

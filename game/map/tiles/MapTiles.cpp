@@ -2,7 +2,7 @@
 #include "game/map/tiles/MapTiles.h"
 
 #include "game/items/ItemRecord.h"
-#include "game/map/tiles/AbyssRim.h"
+#include "game/rules/AbyssRim.h"
 
 KV_GLOBAL(g_types);
 KV_VARIABLE(parent_room);
