@@ -59,7 +59,7 @@ constexpr double kLogoFadesFrom = -420;
 constexpr double kLogoPlaysFrom = -330;
 constexpr double kOverlaysAbove = -100;
 constexpr double kLogoStep = 0.2;
-constexpr double kLogoLeaves = 0.25, kLogoReturns = 0.05;  // alpha a pass
+constexpr double kLogoLeaves = 1, kLogoReturns = 0.05;  // alpha a pass: the logo goes at once, comes back in 20
 constexpr double kLogoIntroGlowFrom = 15;
 constexpr double kLogoIntroEnd = 17;
 constexpr double kSparkleLast = 8;
@@ -119,7 +119,7 @@ void PlayLogo(ksl::Context& ksl) {
   const ksl::Value yreal = ksl.self[v_bg_yreal].Get();
   ksl::Member alpha = ksl.self[v_bg_logo_alpha];
   if (ksl.self[v_bg_ydest].Get() >= ksl::Value(kOverlaysAbove)) {
-    // A page whose camera scrolls the logo out of the view fades it out first, before its own
+    // A page whose camera scrolls the logo out of the view takes it away first, before its own
     // plate comes down where the logo stood: the logo never stands cut under the plate.
     alpha = std::max(0.0, std::min(1.0, alpha.Get().Real()) - kLogoLeaves);
   } else if (yreal >= ksl::Value(kLogoFadesFrom)) {
