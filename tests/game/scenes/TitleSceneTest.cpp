@@ -161,6 +161,27 @@ TEST_F(TitleScene, LogoFadesInPlaysItsIntroAndThenSparkles) {
   EXPECT_NEAR(Real("bg_logo_glow"), 0, 1e-9) << "the glow has died away";
 }
 
+// A page whose camera scrolls the logo out of the view takes the played logo away at once (its
+// plate comes down where the logo stood); back on the title page the logo comes back a twentieth
+// a pass as the camera rises to it, not the first descent's hundredth.
+TEST_F(TitleScene, AStoryPageTakesTheLogoAwayAndTheTitlePageBringsItBack) {
+  EnterMenu(201);
+  HoldAtTheTitle();
+  Set("bg_logo_state", 1);
+  Set("bg_logo_alpha", 3.5);  // risen a hundredth a pass since the descent
+  Page(202);
+  Raise(ksl_Object_obj_bg_Other_24);
+  EXPECT_EQ(Real("bg_ydest"), -80);
+  EXPECT_EQ(Real("bg_logo_alpha"), 0) << "the story page takes the logo away at once";
+  Page(201);
+  for (int32_t pass = 1; pass <= 20; ++pass) {
+    Raise(ksl_Object_obj_bg_Other_24);
+    EXPECT_NEAR(Real("bg_logo_alpha"), 0.05 * pass, 1e-9) << "pass " << pass;
+  }
+  Raise(ksl_Object_obj_bg_Other_24);
+  EXPECT_NEAR(Real("bg_logo_alpha"), 1.01, 1e-9) << "then on a hundredth a pass, as the descent's";
+}
+
 TEST_F(TitleScene, VeilRisesBehindOtherPagesAndTwoPagesKeepIt) {
   EnterMenu(203);
   Set("bg_menu_dim", 0);
