@@ -27,6 +27,7 @@ constexpr int32_t kOpAdd = 12;
 constexpr int32_t kOpSub = 13;
 constexpr int32_t kOpSet = 21;
 constexpr int32_t kOpBranch = 22;
+constexpr int32_t kOpConv = 7;
 constexpr int32_t kOpPopEnv = 27;
 constexpr int32_t kOpReturn = 28;
 constexpr int32_t kOpBranchTrue = 23;
@@ -326,6 +327,17 @@ uint8_t* PushThen(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e
   return ReturnAtOnce<1>(top, VM_ReadHalves(reinterpret_cast<const uint8_t*>(value)), e, at + 8, 0);
 }
 
+// An integer constant in the word pushed, made a whole number and returned (`return 1`), as one:
+// the number as the conversion leaves it, its flags word the stack's bytes the conversion kept.
+uint8_t* ConstantThenReturn(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
+  if (g_VMDebugHooks.shouldTrap != nullptr) return VM_DoPushI(word, top, operand, e);
+  const double number = double(VM_Immediate(word));
+  uint64_t bits;
+  std::memcpy(&bits, &number, sizeof bits);
+  const VMWholeHalves value{bits, uint64_t{KIND_NUMBER} << 32 | VM_Read<uint32_t>(top - 8)};
+  return ReturnAtOnce<2>(top, value, e, operand + 4, 4);
+}
+
 // Two locals that hold scalars pushed, then the script call that takes the second as its last
 // argument (the first stays below, as a caller's pending operand does), as one.
 uint8_t* TwoLocalsThenCall(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
@@ -513,6 +525,14 @@ bool IsValueReturn(const uint8_t* at, int32_t left) {
          VM_TypeByte(word) == VM_TYPE_VARIABLE && IsEngines(kOpReturn, VM_DoRet);
 }
 
+// The conversion of an int32 entry into a whole value, by the engine's handler.
+bool IsIntToWhole(const uint8_t* at, int32_t left) {
+  if (left < 4) return false;
+  const uint32_t word = VM_Read<uint32_t>(at);
+  return !VM_IsBreak(word) && VM_InstructionSize(word) == 4 && VM_Operation(word) == kOpConv && VM_Mode(word) == 0 &&
+         VM_TypeByte(word) == 0x52 && IsEngines(kOpConv, VM_DoConv);
+}
+
 bool IsScriptCall(const uint8_t* at, int32_t left) {
   if (left < 8) return false;
   const uint32_t word = VM_Read<uint32_t>(at);
@@ -580,6 +600,7 @@ VMHandler VM_ChooseFusedHandler(const uint8_t* at, int32_t left) {
   if (IsWhole(first) && IsValueReturn(at + 8, left - 8)) {
     return first == kLocal ? PushThen<kLocal, false> : PushThen<kArgument, false>;
   }
+  if (first == kImmediate && IsIntToWhole(at + 4, left - 4) && IsValueReturn(at + 8, left - 8)) return ConstantThenReturn;
   // Runs that end in a script call only in code the verifier checked: their call takes its
   // arguments without looking whether they lie above the frame.
   const bool calls = VM_StackVerifierOn();
@@ -687,7 +708,7 @@ void VM_JoinStatements(const uint8_t* code, int32_t size, const int32_t* index, 
 
 VMJoin VM_JoinKindOf(VMHandler handler) {
   if (handler == StackNumbers<true> || handler == StackNumbers<true, false, true> || handler == PushThen<kLocal, false> ||
-      handler == PushThen<kArgument, false>) {
+      handler == PushThen<kArgument, false> || handler == ConstantThenReturn) {
     return VM_JOIN_RETURNS;
   }
   if (handler == PushThen<kLocal, true> || handler == PushThen<kArgument, true> || handler == TwoLocalsThenCall) {

@@ -2,8 +2,9 @@
 // an argument or an integer constant, added, subtracted or compared, and the result stored into
 // a local (and a jump after it: a loop's step), left on the stack, or branched on; two whole
 // values on the stack added or subtracted into a local; an integer constant stored into a
-// variable of self; a run, a local or an argument followed by a return or by a script call, and
-// two locals followed by a script call, which run at once. The translation installs one on the
+// variable of self; a run, a local, an argument or an integer constant made a whole number
+// followed by a return, a run, a local or an argument followed by a script call, and two locals
+// followed by a script call, which run at once. The translation installs one on the
 // first instruction of such a run; the others keep their own handlers, so a branch into the
 // middle runs them one by one.
 //

@@ -968,6 +968,13 @@ TEST_F(VMFusedRun, ASingleInstructionAfterACallOrAReturnRunsAtOnceAsOneByOne) {
   EXPECT_NE(failed.error, "");
   RValue_FreeIfRef(&failed.result);
   RValue_FreeIfRef(&text);
+  // A constant returned is one run, from a callee and as the run's own last return.
+  for (const char* constant : {"0", "1", "-7", "32767", "-32768"}) {
+    const std::string returned = std::string("  push.i.e ") + constant + "\n  conv.i.v\n  ret.v\n";
+    EXPECT_TRUE(Agree(returned, {Real(1)})) << constant;
+    Script(returned.c_str(), 0);
+    Agree(entries[0], {Real(3)});
+  }
 }
 
 // The watchdog's report reached inside a callee entered by the plain call: the run ends with it,
