@@ -14,7 +14,9 @@ const XlibCalls* LoadXlib() {
            find(&calls.sync, "XSync") && find(&calls.setErrorHandler, "XSetErrorHandler") &&
            find(&calls.translateCoordinates, "XTranslateCoordinates") &&
            find(&calls.moveResizeWindow, "XMoveResizeWindow") && find(&calls.createGC, "XCreateGC") &&
-           find(&calls.freeGC, "XFreeGC") && find(&calls.setIOErrorHandler, "XSetIOErrorHandler");
+           find(&calls.freeGC, "XFreeGC") && find(&calls.setIOErrorHandler, "XSetIOErrorHandler") &&
+           find(&calls.nextRequest, "XNextRequest") &&
+           find(&calls.lastKnownRequestProcessed, "XLastKnownRequestProcessed");
   }();
   return loaded ? &calls : nullptr;
 }
@@ -30,7 +32,8 @@ int RecordXError(Display*, XErrorEvent* event) {
 }  // namespace
 
 XErrorsCaught::XErrorsCaught(const XlibCalls& x, Display* display) : x_(x), display_(display) {
-  x_.sync(display_, False);
+  // A round trip less a frame: the window's puts follow one another with nothing asked between.
+  if (x_.nextRequest(display_) - 1 != x_.lastKnownRequestProcessed(display_)) x_.sync(display_, False);
   g_XError = 0;
   previous_ = x_.setErrorHandler(RecordXError);
 }

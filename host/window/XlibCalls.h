@@ -17,13 +17,17 @@ struct XlibCalls {
   decltype(&XCreateGC) createGC;
   decltype(&XFreeGC) freeGC;
   decltype(&XSetIOErrorHandler) setIOErrorHandler;
+  decltype(&XNextRequest) nextRequest;
+  decltype(&XLastKnownRequestProcessed) lastKnownRequestProcessed;
 };
 
 // Null when libX11 or one of its calls is missing. Loaded once and kept for the process.
 const XlibCalls* LoadXlib();
 
 // Catches the X errors of the requests made while it lives, where Xlib's default handler would end
-// the process. The requests before it are synced first: their errors belong to their own handler.
+// the process. The requests before it are synced first, unless the server is known to have handled
+// them all (a catch's own sync ended with nothing asked since): their errors belong to their own
+// handler.
 // One thread at a time: the one presenting, or the video thread once no present is under way.
 class XErrorsCaught {
  public:
