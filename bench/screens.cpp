@@ -12,7 +12,9 @@
 // rasteriser's threads included); main_p50_ms, main_p99_ms (the
 // main thread's CPU per frame); slowest_ms (the longest frame on the wall clock); in_part (the
 // share of frames the device drew again only where they differed from the last one); shown_in_part
-// (the share presented only where the picture changed, the window keeping the rest). The hold
+// (the share presented only where the picture changed, the window keeping the rest); waits (the
+// times a frame the process's threads gave up the processor of their own accord: the frame
+// wait's sleep and each thread's wait for another's hand-over). The hold
 // keeps no draw record (the harness's, for the roads' checks; KV_BENCH_RECORD=1: kept), and the
 // screen's picture is kept before it.
 // The argument: 1 draws changed frames in part (as the game does), 0 whole, side by side.
@@ -40,6 +42,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -65,6 +69,20 @@ double ProcessCpuSeconds() {
          double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
+// The times the process's threads gave up the processor of their own accord (each a wait: for
+// a wake from another thread, a sleep, a read), summed over its threads.
+int64_t VoluntarySwitches() {
+  int64_t sum = 0;
+  for (const std::filesystem::directory_entry& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream status(task.path() / "status");
+    std::string line;
+    while (std::getline(status, line)) {
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0) sum += std::atoll(line.c_str() + line.find(':') + 1);
+    }
+  }
+  return sum;
+}
+
 double SecondsPerScreen() {
   const char* given = std::getenv("KV_BENCH_SECONDS");
   const double seconds = given ? std::atof(given) : 5.0;
@@ -73,7 +91,7 @@ double SecondsPerScreen() {
 
 struct ScreenFigures {
   std::string name;
-  double fps = 0, cpu = 0, mainMedian = 0, mainP99 = 0, slowest = 0, inPart = 0, shownInPart = 0;
+  double fps = 0, cpu = 0, mainMedian = 0, mainP99 = 0, slowest = 0, inPart = 0, shownInPart = 0, waits = 0;
 };
 
 // The costliest 1% of the frames (at least 3), by main thread CPU: index, start and end on the
@@ -101,6 +119,8 @@ void TraceCostliest(const std::string& name, const std::vector<double>& main, co
   ScreenFigures figures{name};
   std::vector<double> main, starts;
   std::vector<bool> inPart;
+  const bool traced = std::getenv("KV_BENCH_TRACE") != nullptr;
+  const int64_t startSwitches = VoluntarySwitches();
   const double startCpu = ProcessCpuSeconds(), startWall = Now(CLOCK_MONOTONIC);
   const int64_t startInPart = host::gpu::RedrawnInPartFrameCount(g_Display.context);
   const auto shownInPart = [] {
@@ -113,11 +133,13 @@ void TraceCostliest(const std::string& name, const std::vector<double>& main, co
   CALLGRIND_ZERO_STATS;
   while (run.Running() && (wall = Now(CLOCK_MONOTONIC) - startWall) < seconds) {
     const double frameWall = Now(CLOCK_MONOTONIC), frameMain = Now(CLOCK_THREAD_CPUTIME_ID);
-    const int64_t partBefore = host::gpu::RedrawnInPartFrameCount(g_Display.context);
+    // The count waits for the render thread: read a frame only for the trace, as a player's run
+    // does not wait so.
+    const int64_t partBefore = traced ? host::gpu::RedrawnInPartFrameCount(g_Display.context) : 0;
     run.Frames(1);
     main.push_back(Now(CLOCK_THREAD_CPUTIME_ID) - frameMain);
     starts.push_back(frameWall);
-    inPart.push_back(host::gpu::RedrawnInPartFrameCount(g_Display.context) > partBefore);
+    inPart.push_back(traced && host::gpu::RedrawnInPartFrameCount(g_Display.context) > partBefore);
     figures.slowest = std::max(figures.slowest, Now(CLOCK_MONOTONIC) - frameWall);
     due += kPeriod;
     const int64_t now = Timing_Time();
@@ -130,12 +152,14 @@ void TraceCostliest(const std::string& name, const std::vector<double>& main, co
   CALLGRIND_DUMP_STATS_AT(name.c_str());
   CALLGRIND_STOP_INSTRUMENTATION;
   figures.cpu = (ProcessCpuSeconds() - startCpu) / wall;
+  const int64_t switches = VoluntarySwitches() - startSwitches;
   // The span on the monotonic clock, so that a profile (perf record -k mono) can be cut to it.
-  if (std::getenv("KV_BENCH_TRACE")) {
+  if (traced) {
     std::fprintf(stderr, "%s: %.6f,%.6f %zu frames\n", name.c_str(), startWall, startWall + wall, main.size());
     TraceCostliest(name, main, starts, inPart);
   }
   figures.fps = double(main.size()) / wall;
+  if (!main.empty()) figures.waits = double(switches) / double(main.size());
   if (!main.empty())
   {
     figures.inPart = double(host::gpu::RedrawnInPartFrameCount(g_Display.context) - startInPart) / double(main.size());
@@ -274,6 +298,7 @@ void BM_PacedScreens(benchmark::State& state) {
       state.counters[s.name + "_slowest_ms"] = s.slowest * 1e3;
       state.counters[s.name + "_in_part"] = s.inPart;
       state.counters[s.name + "_shown_in_part"] = s.shownInPart;
+      state.counters[s.name + "_waits"] = s.waits;
     }
   }
   host::gpu::DrawChangedFramesInPart(true);
