@@ -134,7 +134,6 @@ void JoinTheMapView(ksl::Context& ksl) {
 
 void SetRecord(ksl::Context& ksl) {
   auto& s = ksl.self;
-  const int32_t room = Room();
   const double x = s[v_x].Get().Real(), y = s[v_y].Get().Real();
   Value subs = ksl.Call(f_array_create, 3, 0);
   s[v_submenus] = subs;
