@@ -38,6 +38,8 @@ KV_FUNCTION(get_timer);
 KV_FUNCTION(string_copy);
 KV_FUNCTION(string_upper);
 KV_FUNCTION(string_width);
+KV_FUNCTION(sprite_get_width);
+KV_FUNCTION(sprite_get_height);
 KV_FUNCTION(draw_set_colour);
 KV_FUNCTION(draw_set_alpha);
 KV_FUNCTION(draw_set_halign);
@@ -176,6 +178,17 @@ double StoryPlateY(ksl::Context& ksl, double y) {
   return y;
 }
 
+// The mark over the main menu's plate points down at it: centred on the plate (its text's
+// width in the plate's own font, which the plate leaves set, and its margins) with its tip a
+// pixel clear of the plate's top row.
+void StoryMark(ksl::Context& ksl, double x, double y, const Value& text) {
+  constexpr double kPlateMargin = 8, kPlateHalfHeight = 10, kGap = 1;
+  const double plateMiddle = x + (ksl.Call(f_string_width, text).Real() + 2 * kPlateMargin) / 2;
+  const double width = ksl.Call(f_sprite_get_width, kSprStoryMark).Real();
+  const double height = ksl.Call(f_sprite_get_height, kSprStoryMark).Real();
+  ksl::DrawSprite(ksl, kSprStoryMark, 0, std::floor(plateMiddle - width / 2), y - kPlateHalfHeight - kGap - height);
+}
+
 void DrawNameplate(ksl::Context& ksl, const Offset& view) {
   auto& s = ksl.self;
   const bool titleRoom = controller::CurrentRoom() == controller::kRoomMenu;
@@ -213,7 +226,7 @@ void DrawNameplate(ksl::Context& ksl, const Offset& view) {
       s[v_mainmenu_story_push] = 1;
     }
     ksl.Call(ksl_Script_draw_nameplate, x, y, text, true);
-    if (mainMenu && s[v_mainmenu_story_push].Get() > Value(0)) ksl::DrawSprite(ksl, kSprStoryMark, 0, 224, y - 58);
+    if (mainMenu && s[v_mainmenu_story_push].Get() > Value(0)) StoryMark(ksl, x, y, text);
   }
   if (titleRoom && !mainMenu) s[v_mainmenu_story_push] = std::max(-2.0, s[v_mainmenu_story_push].Get().Real() - 0.2);
 }

@@ -99,7 +99,9 @@ Value BiosTexts(ksl::Context& ksl) {
 
 void BuildTables(ksl::Context& ksl) {
   auto s = ksl.self;
-  const Value key = ksl.global[v_g_gamepad_mode_enabled].Get().Truth() ? ksl.Call(ksl_Script_get_cont_text, 13) : Value("ENTER");
+  // The key's name as every other prompt spells it (the keyboard's label of the confirm action).
+  constexpr int32_t kTextEnterKey = 5891;
+  const Value key = ksl.global[v_g_gamepad_mode_enabled].Get().Truth() ? ksl.Call(ksl_Script_get_cont_text, 13) : Text(ksl, kTextEnterKey);
   s[v_str_input] = Array(ksl, {key, Text(ksl, 3700), Text(ksl, 3701)});
   const Value subtitles = ksl.Call(f_array_create, 12, "");
   for (int32_t n = 1; n <= 10; ++n) ksl.Call(f_array_set, subtitles, n, Text(ksl, 3701 + n));

@@ -108,6 +108,47 @@ inline bool ConversationTyping(const GameRun& run) {
   }
   return false;
 }
+// The main menu's scene still climbing back up to the title (after another page): the logo
+// stands cut off at the top until the camera has come within a pixel of its rest.
+inline bool TitleCameraClimbing(const GameRun& run) {
+  constexpr int32_t kRoomMenu = 1, kObjBg = 93;
+  constexpr double kRest = 1;
+  if (run.Room() != kRoomMenu) return false;
+  for (CInstance* bg : run.Instances(kObjBg)) {
+    const ksl::Value y = run.Variable(bg, "bg_yreal"), rest = run.Variable(bg, "bg_ydest");
+    if (y.IsNumber() && rest.IsNumber() && y.Real() > rest.Real() + kRest) return true;
+  }
+  return false;
+}
+// A menu page's title plate still coming down (or going up) in the menu room: the controller's
+// plate between hidden and shown; the challenge page's plate moves with the page's own slide.
+inline bool MenuPlateMoving(const GameRun& run) {
+  constexpr int32_t kRoomMenu = 1, kObjControl = 76, kObjMenu = 97, kPageChallenge = 207, kPageLeaderboard = 205;
+  if (run.Room() != kRoomMenu) return false;
+  const double page = run.Global("g_menu_current").Real();
+  if (page == kPageLeaderboard) return false;
+  if (page == kPageChallenge) {
+    for (CInstance* m : run.Instances(kObjMenu)) {
+      if (run.Variable(m, "lb_anim_timer").Real() <= run.Variable(m, "lb_anim_timer_max").Real()) return true;
+    }
+    return false;
+  }
+  for (CInstance* c : run.Instances(kObjControl)) {
+    const double tween = run.Variable(c, "menu_nameplate_tween").Real();
+    if (tween > 0 && tween < 1) return true;
+  }
+  return false;
+}
+// What a screen's picture waits for beyond ScreenMotion, named; empty when none: none of these
+// moves anything a player waits for to act, so they hold no road (its waits stay as they are,
+// which the seeded roads' later play depends on), only the picture.
+inline std::string PictureWaits(const GameRun& run) {
+  if (ConversationTyping(run)) return "the conversation's line typing itself out";
+  if (TitleCameraClimbing(run)) return "the title scene's camera climbing back";
+  if (MenuPlateMoving(run)) return "the page's title plate coming in";
+  return {};
+}
+
 // What moves on screen but the stage (see ScreenMotion).
 inline std::string PanelMotion(const GameRun& run) {
   constexpr int32_t kObjControl = 76, kObjDialog = 46, kObjBattle = 77, kObjGameover = 15, kObjCredits = 92;

@@ -131,7 +131,7 @@ void ScriptedPlayer::Screen(std::string name, Shows shows) {
 }
 
 bool ScriptedPlayer::Standing() const {
-  return shows_.holds(*this) && !game_test::screen::ScreenInMotion(run_) && !game_test::screen::ConversationTyping(run_);
+  return shows_.holds(*this) && !game_test::screen::ScreenInMotion(run_) && game_test::screen::PictureWaits(run_).empty();
 }
 
 void ScriptedPlayer::AfterFrame() {
@@ -354,9 +354,9 @@ Picture ScriptedPlayer::Keep(const std::string& name) {
   picture.frame = run_.FrameCount();
   CheckPicture(screen_ + " (" + name + ")");
   // The test's own first look at a screen is the screen's picture (over one kept by the clock),
-  // unless the player has acted on the screen since, it does not show what it must or its line
-  // still types itself out (the screen's picture then waits for the line, as the clock's does).
-  if (!screenTaken_ && !screenActed_ && shows_.holds && shows_.holds(*this) && !game_test::screen::ConversationTyping(run_)) {
+  // unless the player has acted on the screen since, it does not show what it must or it waits
+  // for more than the road does (PictureWaits: the screen's picture then waits, as the clock's does).
+  if (!screenTaken_ && !screenActed_ && shows_.holds && shows_.holds(*this) && game_test::screen::PictureWaits(run_).empty()) {
     screenTaken_ = true;
     KeepScreen(&png);
   }

@@ -126,6 +126,15 @@ TEST_F(PlaythroughRun, BackspaceInTheMenuBringsTheDemoFightsAndTheirCards) {
   EXPECT_TRUE(DrewACard(*run));
   const Picture card = player->Keep("demo_card");
   EXPECT_GT(card.Colours(100, 60, 260, 270), 4u) << "the portrait";
+  // Its way back names the key as the game's other prompts do.
+  EXPECT_TRUE(player->Until("the demo's prompt", [&] { return player->Sees("Continue "); }, 1200));
+  EXPECT_TRUE(player->Sees("Continue Enter")) << "the prompt as drawn:" << [&] {
+    std::string drawn;
+    for (const game_test::RecordedDraw& d : player->LastFrameDraws()) {
+      if (d.text.find("Continue") != std::string::npos) drawn += " \"" + d.text + "\"";
+    }
+    return drawn;
+  }();
   EXPECT_TRUE(run->ScriptErrors().empty());
 }
 

@@ -28,6 +28,24 @@ inline double Line(const game_test::GameRun& run) {
 
 class NewGameRoad : public PlaythroughRun {
  protected:
+  // The down-pointing mark over a menu page's plate points at it: its tip (the mark's last row)
+  // one or two pixels over the plate's top row, its middle over the plate's (the plate's text is
+  // centred in it; the plate's top stands 4 pixels over the text's).
+  void ExpectTheMarkPointsAtThePlate(const std::string& plate) const {
+    constexpr int32_t kSprMark = 717;
+    const double w = game_test::CallBuiltin("sprite_get_width", {kSprMark}).Real();
+    const double h = game_test::CallBuiltin("sprite_get_height", {kSprMark}).Real();
+    const game_test::RecordedDraw *mark = nullptr, *words = nullptr;
+    for (const game_test::RecordedDraw& d : player->LastFrameDraws()) {
+      if (d.record.sprite == kSprMark) mark = &d;
+      if (d.text == plate) words = &d;
+    }
+    ASSERT_TRUE(mark != nullptr && words != nullptr) << "the plate \"" << plate << "\" and its mark";
+    const double plateTop = words->record.y - 4, tip = mark->record.y + h - 1;
+    EXPECT_GE(plateTop - tip, 1) << "the mark's tip at " << tip << " over the plate's top at " << plateTop;
+    EXPECT_LE(plateTop - tip, 2) << "the mark's tip at " << tip << ", far over the plate's top at " << plateTop;
+    EXPECT_NEAR(mark->record.x + w / 2, (words->record.left + words->record.right) / 2, 1.5) << "the mark over the plate's middle";
+  }
   // The road from the program's start to the tutorial fight, each screen kept and checked.
   void PlayToTheTutorialFight() {
     player->Screen("title", shows::Room(*run, shows::kRoomTitle, "the title room"));
@@ -50,6 +68,7 @@ class NewGameRoad : public PlaythroughRun {
     EXPECT_EQ(Page(*run), kPageSlots);
     EXPECT_TRUE(player->Sees("Slot 1: Empty")) << player->Captions();
     EXPECT_TRUE(player->Sees("STORY")) << "the page's title";
+    ExpectTheMarkPointsAtThePlate("STORY");
     const Picture slots = player->Keep("slot_page");
     EXPECT_GT(slots.Colours(20, 161, 126, 180), 2u) << "the first slot's box and caption";
 

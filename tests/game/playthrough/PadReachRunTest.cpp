@@ -102,6 +102,10 @@ class PadReach : public CursorRoad, public ::testing::WithParamInterface<Device>
       player->Screen("main menu after the options", shows::MainMenu(*run));
       ASSERT_TRUE(player->Until("the main menu", [&] { return player->Sees(kStory) && cursor->Current() != nullptr; }, 180))
           << "back leaves the options";
+      // The scene climbs back to the title under the logo: the player looks at the menu once it
+      // stands, its logo whole.
+      ASSERT_TRUE(player->Until("the scene back at the title", [&] { return !game_test::screen::TitleCameraClimbing(*run); }, 300));
+      player->Keep("main_menu_after_the_options");
       // The credits and back.
       ASSERT_TRUE(PressCaption("Credits"));
       player->Screen("the credits", shows::Room(*run, kRoomCredits, "the credits' room"));
