@@ -4,13 +4,16 @@
 # processes instead of one per case: a game case then pays the program's start, the software
 # rasteriser's load and its first pages once a process, not once a case, which was about half of
 # what a game program's cases cost through ctest; a suite a process, the game programs cost some
-# 15% more than with their suites together. APART: each suite a process of its own (the long
+# 15% more than with their suites together. Of 16 and 32 cases a process, 32 took game_battle's
+# and game_ui's sanitized cases 9% less CPU on two quiet cores (84.6, 86.3 -> 78.8, 77.4 s, in
+# turns), most of it the kernel's: a process's start and first game run map and fault in its
+# pages. APART: each suite a process of its own (the long
 # roads, so that no two of them add up in one process). A case that opens the display
 # (its name ends in OnADisplay, tests/support/TestDisplay.h) stays a process of its own under its
 # own name, since the windowed passes pick those by name and each holds a display for its life.
 # The list is read from the program when ctest starts (as the test framework's own discovery
 # does), again only when the program is newer than the list.
-set(KV_TEST_GROUP 16 CACHE STRING "GoogleTest cases of one suite run by one test process, at most")
+set(KV_TEST_GROUP 32 CACHE STRING "GoogleTest cases of one suite run by one test process, at most")
 set(KV_TEST_GROUPS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/KvTestGroupsList.cmake)
 # The tests that run longest, as <ctest name>=<seconds>, each given that COST: a pass with no
 # timings of its own (a fresh clone: CI) starts them first instead of in the order of their
