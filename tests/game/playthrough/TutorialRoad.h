@@ -12,32 +12,14 @@
 
 #include "game/battle/BattleState.h"
 #include "tests/game/harness/ProgressReading.h"
-#include "tests/game/battle/BattlePlayer.h"
+#include "tests/game/playthrough/HintFollower.h"
 #include "tests/game/playthrough/NewGameRoad.h"
 
 namespace playthrough {
 
-constexpr int32_t kObjTutorial = 6, kObjPointer = 12;
-constexpr int32_t kRoomSpoils = 5, kObjInvBtn = 90, kSpoilsContainer = 1;
+constexpr int32_t kObjTutorial = 6;
+constexpr int32_t kRoomSpoils = 5, kSpoilsContainer = 1;
 constexpr int32_t kLessonLines = 33, kClosingLines = 9;
-
-// The battle's own player by the mouse (its nests, wound buttons and attack choice), on the
-// road's game while the fight is played.
-class Fighter : public battle_test::BattlePlayer {
- public:
-  bool Move() { return PlayOneMove(); }
-  using BattlePlayer::Drafting;
-  using BattlePlayer::Flag;
-  using BattlePlayer::HeroNest;
-  using BattlePlayer::HeroSlots;
-  using BattlePlayer::HeroWoundButton;
-  using BattlePlayer::Middle;
-  using BattlePlayer::run;
-  using BattlePlayer::StandsStill;
-  using BattlePlayer::TakeableDie;
-  using BattlePlayer::TrayDrafted;
-  using BattlePlayer::Watch;
-};
 
 // What the player did at a lesson line that waits for an action.
 enum class Did { kNothing, kSpace, kRefusedAttack, kAttack, kDie };
@@ -273,6 +255,7 @@ class TutorialRoad : public NewGameRoad {
   }
 
   Fighter fighter;
+  HintFollower hints{player, fighter};  // what a lesson's hint box asks, done
 };
 
 }  // namespace playthrough
