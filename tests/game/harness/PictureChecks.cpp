@@ -92,7 +92,9 @@ void CheckFigures(const std::vector<RecordedDraw>& draws, const std::vector<std:
       if (d.record.sprite < 0) continue;
       const ksl::Value spriteName = CallBuiltin("sprite_get_name", {d.record.sprite});  // holds the text read
       const std::string_view drawnName = spriteName.Text();
-      drawn = drawnName.starts_with(own) || (greed && drawnName.starts_with("spr_necromancer_"));
+      // A chest stands in its bare name ("spr_chest"), its idle state having none.
+      drawn = drawnName.starts_with(own) || drawnName == own.substr(0, own.size() - 1) ||
+              (greed && drawnName.starts_with("spr_necromancer_"));
       if (drawn) break;
     }
     if (!drawn) {
