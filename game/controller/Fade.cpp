@@ -2,6 +2,7 @@
 // at its darkest point whatever the darkness was for (leaving the run-end summary, the chapter
 // events of the campaign, a rest, the end of a battle), and clears again. fade_delay holds it.
 #include "game/controller/Transitions.h"
+#include "game/items/ItemRecord.h"
 #include "game/setup/AssetIndices.h"
 #include "game/setup/ObjectIndices.h"
 
@@ -76,7 +77,8 @@ void Rest(ksl::Context& ksl, int32_t room) {
   ksl.Call(ksl_Script_buff_stamina, 0, ksl.global[v_g_rest_value].Get());
   const int32_t hero = ksl.global[v_g_character_class].Get().Int();
   if (room == kRoomTown) {
-    ksl.global[v_g_stat_value][kStamina].SetInner(0, ksl.global[v_g_starting_stamina][hero].Get());
+    // The rested pool is the class's own from now on: a save and the next run start from it.
+    ksl.global[v_g_starting_stamina][hero] = items::At(ksl.global[v_g_stat_value].Get(), kStamina, 0);
     ksl.global[v_g_rest_used][hero] = true;
     return;
   }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <initializer_list>
 #include <iterator>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -46,6 +47,16 @@ struct Walked {
 class CampaignRoad : public TutorialRoad {
  protected:
   // --- A set-up's campaign ---
+  // The set-up's run of the program on the test's save area, its player on it, with a later
+  // campaign made there (below); the set-up then saves by input and closes the program.
+  void StartTheSetUp() {
+    run = std::make_unique<game_test::GameRun>(game_test::RunOptions{.dataHome = (folder / home).string(),
+                                                                     .drawFramesKept = drawFramesKept});
+    ASSERT_TRUE(run->Running()) << run->ConsoleText();
+    player = std::make_unique<ScriptedPlayer>(*run, folder);
+    run->Frames(1);
+    SetUpALaterCampaign();
+  }
   // A campaign in slot 1 past its first chapters, as a new story started there leaves it: the
   // tutorial beaten, every earlier tip and lesson seen, the purse of a new game, in the town.
   void SetUpALaterCampaign() {

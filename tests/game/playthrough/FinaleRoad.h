@@ -26,12 +26,8 @@ class FinaleRoad : public CampaignRoad {
   // what a player of the first five chapters brings (LastChapterHero.h), in the town; saved there
   // by input and the program closed.
   void SaveAtTheLastChapter() {
-    run = std::make_unique<game_test::GameRun>(game_test::RunOptions{.dataHome = (folder / home).string(),
-                                                                     .drawFramesKept = drawFramesKept});
-    ASSERT_TRUE(run->Running()) << run->ConsoleText();
-    player = std::make_unique<ScriptedPlayer>(*run, folder);
-    run->Frames(1);
-    SetUpALaterCampaign();
+    StartTheSetUp();
+    ASSERT_FALSE(HasFatalFailure());
     {
       // Scoped: the array's reference goes before the program shuts down.
       const ksl::Value abilities = run->Global("g_ability_discovered");

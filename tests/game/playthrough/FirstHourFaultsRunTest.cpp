@@ -73,6 +73,19 @@ class FirstHourFaults : public CampaignRoad {
     CInstance* b = ButtonOfType(149);
     return b != nullptr ? b : ButtonOfType(123);
   }
+  // Save and quit from the town's pause menu, the program started again (by a returning player,
+  // when `returning`) and slot 1 loaded: the town the save left, its houses standing.
+  void ReloadTheTown(const std::string& where, const std::string& screen, bool returning = false) {
+    ASSERT_TRUE(SaveAndQuit(where));
+    player.reset();
+    run.reset();
+    if (returning) Returning();
+    StartAndLoadSlot1();
+    ASSERT_FALSE(HasFatalFailure());
+    player->Screen(screen, shows::Town(*run));
+    ASSERT_TRUE(player->Until("the houses", [&] { return House(kHouseRest) != nullptr; }, 120));
+    player->Wait(60);
+  }
   CInstance* TalkButton() const {
     const std::vector<CInstance*> talk = run->Instances(kObjStartTalk);
     return talk.empty() ? nullptr : talk.front();
@@ -89,14 +102,8 @@ TEST_F(FirstHourFaults, TheInnBeforeTheTalkPointsToTheTalkWhichPlaysOnceAndThePu
   // The town before the story's first talk saved and quit, and the slot loaded again: the purse
   // as it was.
   const double saved = run->Global("g_gold").Real();
-  ASSERT_TRUE(SaveAndQuit("the pause menu in town"));
-  player.reset();
-  run.reset();
-  StartAndLoadSlot1();
+  ReloadTheTown("the pause menu in town", "the town loaded");
   ASSERT_FALSE(HasFatalFailure());
-  player->Screen("the town loaded", shows::Town(*run));
-  ASSERT_TRUE(player->Until("the houses", [&] { return House(kHouseRest) != nullptr; }, 120));
-  player->Wait(60);
   EXPECT_EQ(run->Global("g_gold").Real(), saved) << "the purse across the reload";
   EXPECT_TRUE(player->Sees(std::to_string(int(saved)))) << "the purse shown";
   player->Keep("town_loaded");
@@ -140,6 +147,66 @@ TEST_F(FirstHourFaults, TheInnBeforeTheTalkPointsToTheTalkWhichPlaysOnceAndThePu
   }
   ASSERT_TRUE(player->Until("the elevator lit", [&] { return run->Variable(House(kHouseElevator), "image_blend").Real() == kLit; }, 240));
   player->Keep("town_after_the_inn");
+}
+
+// The inn's rest in the first quest's town (the story's talk heard, the inn open), from a slot
+// saved there by the game's own saver with some stamina left and the coins for it: the rest says what it gives, its fade gives the hero
+// that stamina on top of what he has, and the class keeps the rested pool: the slot saved again
+// loads with it.
+TEST_F(FirstHourFaults, TheInnsRestGivesItsStaminaOnTopOfThePoolWhichTheSaveKeeps) {
+  // The story's first talk heard: the inn is the house it leads to.
+  constexpr int32_t kItemRest = 75, kOfferContainer = 1, kStamina = 4, kLeft = 4, kTalkHeard = 1;
+  StartTheSetUp();
+  ASSERT_FALSE(HasFatalFailure());
+  run->SetGlobal("g_quest_progression", kTalkHeard);
+  run->SetGlobal("g_tutorial_progression", 0);
+  run->SetGlobal("g_gold", 50);
+  game_test::CallBuiltin("array_set", {run->Global("g_starting_stamina"), 0, kLeft});
+  run->EnterRoom(kRoomTown);
+  player->Screen("the set-up's town", shows::Room(*run, shows::kRoomTown, "the town"));
+  ASSERT_TRUE(player->Until("the houses", [&] { return House(kHouseRest) != nullptr; }, 120));
+  player->Wait(60);
+  while (Talking()) ReadTheConversation("the set-up's town talk");
+  ReloadTheTown("the set-up's save", "the town loaded", true);
+  ASSERT_FALSE(HasFatalFailure());
+  const auto pool = [&] { return battle::At(run->Global("g_stat_value"), kStamina, battle::kHero).Real(); };
+  ASSERT_EQ(pool(), kLeft) << "the slot's stamina";
+  while (Talking()) ReadTheConversation("the town's talk");
+  player->Screen("the inn's rest", shows::TownWindow(*run, kHouseRest, "the inn's window"));
+  ASSERT_TRUE(ClickHouse(kHouseRest));
+  ASSERT_TRUE(player->Until("the inn's Close", [&] {
+    if (Talking()) player->Press(kKeySpace);
+    return !Talking() && game_test::screen::TownWindowCloseShown(*run);
+  }, 300));
+  player->Wait(30);
+
+  const double rest = run->Global("g_rest_value").Real();
+  ASSERT_GT(rest, 0);
+  CInstance* offer = nullptr;
+  for (CInstance* slot : run->Instances(kObjInvBtn)) {
+    if (run->Variable(slot, "alignment").Real() == kOfferContainer && run->Variable(slot, "ind").Real() == kItemRest &&
+        run->Variable(slot, "visible").Truth()) {
+      offer = slot;
+    }
+  }
+  ASSERT_NE(offer, nullptr) << "the inn offers its rest";
+  EXPECT_TRUE(player->Sees("Rest here to regain " + std::to_string(int32_t(rest)) + " stamina.")) << "the rest says what it gives";
+  player->Keep("inn_offers_its_rest");
+  const auto [rx, ry] = MiddleOf(*run, offer);
+  player->Screen("the rest's fade", shows::Town(*run));
+  player->ClickAt(rx, ry);
+  ASSERT_TRUE(player->Until("the rest's fade", [&] { return game_test::ArrayAt(run->Global("g_rest_used"), 0).Truth(); }, 300));
+  ASSERT_TRUE(player->UntilStill(600));
+  const double rested = kLeft + rest;
+  EXPECT_EQ(pool(), rested) << "the rest's stamina on top of the pool";
+  player->Keep("inn_after_the_rest");
+  ASSERT_TRUE(player->Click("Close"));
+  ASSERT_TRUE(player->Until("the inn closed", [&] { return game_test::screen::TownWindowShown(*run) < 0; }, 120));
+  player->Wait(30);
+  while (Talking()) ReadTheConversation("the town's talk after the rest");
+  ReloadTheTown("the save after the rest", "the town loaded again");
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_EQ(pool(), rested) << "the rested pool, loaded";
 }
 
 TEST_F(FirstHourFaults, TheFirstTradersEmptyOfferAnsweredSaysHowToTradeAndTheMapGoesOn) {
@@ -189,10 +256,12 @@ class FirstHourRulesTold : public FirstHourFaults {
     }
     return false;
   }
-  // Before each of the hero's moves: a die the enemy laid off its colour, the first time, is
-  // looked at until the rule's words show.
+  // Before each of the hero's moves in a fight after the floor's lessons (a lesson holds the dice
+  // to rules of its own): a die the enemy laid off its colour, the first time, is looked at until
+  // the rule's words show.
   bool FightMove() override {
     game_test::GameRun& game = *fighter.run;
+    if (game.Global("g_tutorial_progression").Real() != 0) return FirstHourFaults::FightMove();
     if (!offColourMet && OffItsColour(game)) {
       offColourMet = true;
       player->Screen("an enemy die off its colour", ShowsText(kRuleWords));
