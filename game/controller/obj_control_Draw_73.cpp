@@ -80,7 +80,8 @@ void AdvanceSaveIcon(ksl::Context& ksl) {
   auto& s = ksl.self;
   if (ksl.global[v_g_game_is_saving].Get().Truth() && !s[v_save_icon_active].Get().Truth()) {
     s[v_save_icon_active] = true;
-    s[v_save_icon_countdown] = s[v_save_icon_countdown_def].Get();
+    // A write may have failed before the icon came up: its words keep their longer countdown.
+    s[v_save_icon_countdown] = std::max(s[v_save_icon_countdown].Get().Real(), s[v_save_icon_countdown_def].Get().Real());
     ksl.global[v_g_game_is_saving] = false;
   }
   if (s[v_saving_cooldown].Get() > Value(0)) {

@@ -30,7 +30,6 @@ KV_VARIABLE(save_id);
 KV_VARIABLE(async_load);
 KV_VARIABLE(save_icon_failed);
 KV_VARIABLE(save_icon_countdown);
-KV_VARIABLE(save_icon_countdown_def);
 KV_FUNCTION(ds_map_clear);
 KV_FUNCTION(ds_map_find_value);
 KV_FUNCTION(ds_map_write);
@@ -115,12 +114,15 @@ void RestoreRun(ksl::Context& ksl, const Value& file, const char* fault) {
 }
 
 // A write that failed keeps nothing since the last good save (the runtime replaces a file whole,
-// so the old one stands): the save indicator says so for its whole countdown and the console
-// names the file. The next save writes again; one that works takes the words away.
+// so the old one stands): the save indicator says so and the console names the file. The words
+// stand for six seconds, longer than a save's icon, so that after Save and quit they outlast the
+// main menu's opening (its flash and the camera's descent) and stand over the settled menu. The
+// next save writes again; one that works takes the words away.
+constexpr int32_t kFailedWordsFrames = 360;
 void TellWritten(ksl::Context& ksl, bool written, const Value& file) {
   ksl.With(kObjControl, [&] {
     ksl.self[v_save_icon_failed] = !written;
-    if (!written) ksl.self[v_save_icon_countdown] = ksl.self[v_save_icon_countdown_def].Get();
+    if (!written) ksl.self[v_save_icon_countdown] = kFailedWordsFrames;
   });
   if (written) return;
   ksl.Call(f_show_debug_message,
