@@ -289,6 +289,7 @@ set(KV_SECOND_BATCH
   tests/game/map/MapTerrainRunTest.cpp
   tests/game/map/MapTradingTest.cpp
   tests/game/playthrough/FinaleFallRunTest.cpp
+  tests/game/playthrough/FinaleFromTheSaveRunTest.cpp
   tests/game/playthrough/FinaleRunTest.cpp
   tests/game/playthrough/LastChapterRunTest.cpp
   tests/game/playthrough/LeaderboardRunTest.cpp
@@ -433,7 +434,6 @@ set(KV_CHECKED_BATCHES
   22e2857f4e64
   237586c98458
   246dadf0136b
-  24c0472874d4
   25d1aca9f00a
   26728f11ce59
   269dbfe20a3f
@@ -449,6 +449,7 @@ set(KV_CHECKED_BATCHES
   2da8a08dd0d1
   2defe0ec9a3c
   2df05f46ae40
+  2df661bedbaf
   2e2dd7bad8c0
   2f5deb91b53a
   2fa1a0046c54
@@ -559,7 +560,6 @@ set(KV_CHECKED_BATCHES
   85206f57a64a
   8625193d61f9
   86263275fe13
-  8631cf96fc07
   8780533c3949
   879dbd7c17d7
   89a7549de05b
@@ -605,6 +605,7 @@ set(KV_CHECKED_BATCHES
   a6f189c2305f
   a914d769b206
   a9e4c859cadd
+  aa06cfa3d36c
   aa0ca8391f51
   aa16bf1e7ec1
   aa20b50037c3

@@ -197,6 +197,18 @@ class CampaignRoad : public TutorialRoad {
     return true;
   }
 
+  // The floor built and its words, if any, read, within `frames`: the player stands on it.
+  bool StandOnTheBuiltFloor(const char* what, int32_t frames) {
+    if (!player->Until(what, [&] { return run->Room() == kRoomMap && FloorBuilt(); }, frames)) return false;
+    player->Wait(60);
+    while (Talking()) {
+      if (!ReadTheConversation(what)) return false;
+    }
+    // The floor fades in from the dark of the way down.
+    return player->Until(what, [&] { return FloorBuilt() && !Talking() && !HeroOnHisWay(); }, 300) &&
+           player->UntilStill();
+  }
+
   // A button or item slot drawn over the map lies under the pointer: a click would press it.
   bool PointerOnAButton() const {
     for (int32_t kind : {84, 90}) {
@@ -218,13 +230,15 @@ class CampaignRoad : public TutorialRoad {
     return floor_test::PointAtRoom(*run, id) && !PointerOnAButton();
   }
 
-  // The fight in the battle room by the battle's own player, to its end.
-  void PlayTheFight() {
+  // The fight in the battle room by the battle's own player, to its end (or until `until` holds,
+  // asked of the game before each move).
+  void PlayTheFight(const std::function<bool(const game_test::GameRun&)>& until = {}) {
     player->Screen("a fight on floor " + std::to_string(run->Global("g_dungeon_floor").Int()), shows::Fight(*run));
     ++walked.fights;
     fighter.run = std::move(run);
     game_test::GameRun& game = *fighter.run;
     for (int32_t step = 0; step < 20000 && game.Running() && game.Room() == battle::kBattleRoom; ++step) {
+      if (until && until(game)) break;
       if (Talking(game)) {
         player->Press(kKeySpace);
         player->Wait(8);

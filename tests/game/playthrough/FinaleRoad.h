@@ -1,12 +1,13 @@
-// The campaign's last chapter as a player meets it: a save at the opening of the last chapter,
-// written in the set-up by the game's own saver (the set-up's town, then Pause, Save and quit,
-// Yes), loaded from the slot page by clicks; then the town, the quest board's Embark and the
-// first floor of the last quest.
+// The campaign's last chapter as a player meets it: a save at the opening of the last chapter (or
+// on the floor before Greed's), written in the set-up by the game's own saver (the set-up's
+// town or floor, then Pause, Save and quit, Yes), loaded from the slot page by clicks; then the
+// town, the quest board's Embark and the first floor of the last quest.
 #pragma once
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,41 @@ class FinaleRoad : public CampaignRoad {
   // what a player of the first five chapters brings (LastChapterHero.h), in the town; saved there
   // by input and the program closed.
   void SaveAtTheLastChapter() {
+    SetUpTheLastChaptersTown();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(SaveAndQuit("the set-up's save"));
+    EndTheSetUp();
+  }
+  // The set-up's campaign as above, then the hero the elevator offers `hero`-th (by its order,
+  // kHeroOffered) on the last quest's third floor, the one before Greed's, on the expedition's
+  // `seed`, started as a run's start starts a floor, its words read; saved there by input and the
+  // program closed. The saver comes no nearer his fight: his floor has no save.
+  void SaveBeforeGreedsFloor(size_t hero, double seed) {
+    constexpr int32_t kLastZone = 5, kFloorBeforeGreeds = 3;
+    SetUpTheLastChaptersTown();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_LT(hero, std::size(kHeroOffered));
+    game_test::CallScript(game_test::ScriptNamed("select_character"), {kHeroOffered[hero], ksl::Value()}, nullptr);
+    game_test::CallScript(game_test::ScriptNamed("init_data"), {}, nullptr);
+    run->SetGlobal("g_current_zone", kLastZone);
+    run->SetGlobal("g_dungeon_floor", kFloorBeforeGreeds);
+    run->SetGlobal("g_current_seed", seed);
+    game_test::CallScript(game_test::ScriptNamed("run_start"), {}, nullptr);
+    player->Screen("the set-up's floor", shows::Room(*run, shows::kRoomMap, "the floor's room"));
+    ASSERT_TRUE(StandOnTheBuiltFloor("the set-up's floor", 20000));
+    // Space on the map flips the bottom bar, and the words' last Space may have hidden it.
+    constexpr int32_t kBtnPause = 121;
+    if (ButtonOfType(kBtnPause) == nullptr) player->Press(kKeySpace);
+    ASSERT_TRUE(player->Until("the bottom bar", [&] { return ButtonOfType(kBtnPause) != nullptr; }, 60));
+    player->Wait(30);
+    ASSERT_TRUE(SaveAndQuit("the set-up's save"));
+    EndTheSetUp();
+  }
+  // The elevator's hero choice offers the heroes in this order, from the left.
+  static constexpr int32_t kHeroOffered[] = {0, 2, 1, 3};
+
+ private:
+  void SetUpTheLastChaptersTown() {
     StartTheSetUp();
     ASSERT_FALSE(HasFatalFailure());
     {
@@ -44,11 +80,14 @@ class FinaleRoad : public CampaignRoad {
     last_chapter::FillTheBags(*run);
     player->Wait(30);
     while (Talking()) ReadTheConversation("the set-up's town talk");
-    ASSERT_TRUE(SaveAndQuit("the set-up's save"));
+  }
+  void EndTheSetUp() {
     ASSERT_TRUE(run->ScriptErrors().empty()) << run->ScriptErrors().front();
     player.reset();
     run.reset();
   }
+
+ protected:
 
   // The game's own screenshot of the frame (`screen_save`, as its store's screenshot button and
   // its screenshot key take it) is opaque and shows the colours the window shows: the corrupted

@@ -45,7 +45,9 @@ inline const char* const kReturningOptions = "first_boot_done=1\nwindow_scale=2\
 // Texts that collide today, each with its reason ({kind, first words, second words, reason}),
 // until their words or places are mended.
 inline std::vector<KnownTextFinding> KnownTextFindings() {
-  return {};
+  // Greed's question after his trade opens at the pointer, and its box's top edge runs through
+  // the hero's STA row of the dice board above it (met by the finale played from a save).
+  return {{"panel edge", "", "Greed offers more power", "Greed's voracity question drawn over the dice board"}};
 }
 
 // What the picture checks find today that another change mends, each with whose mend it waits for

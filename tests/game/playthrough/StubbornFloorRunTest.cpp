@@ -18,17 +18,6 @@ constexpr const char* kFailedOnce = "layout Q7F2 failed";
 
 class StubbornFloorRun : public CampaignRoad {
  protected:
-  // The floor built and its words, if any, read: the player stands on it.
-  bool OnTheBuiltFloor(const char* what, int32_t frames) {
-    if (!player->Until(what, [&] { return run->Room() == kRoomMap && FloorBuilt(); }, frames)) return false;
-    player->Wait(60);
-    while (Talking()) {
-      if (!ReadTheConversation(what)) return false;
-    }
-    // The floor fades in from the dark of the way down.
-    return player->Until(what, [&] { return FloorBuilt() && !Talking() && !HeroOnHisWay(); }, 300) &&
-           player->UntilStill();
-  }
   // The set-up: a campaign of the fourth chapter in slot 1, in the town, then Hamir on the seventh
   // quest's second floor in the lava zone on the expedition's seed, started as a run's start
   // starts a floor; saved there by input and the program closed.
@@ -53,7 +42,7 @@ class StubbornFloorRun : public CampaignRoad {
     run->SetGlobal("g_current_seed", kSeed);
     game_test::CallScript(game_test::ScriptNamed("run_start"), {}, nullptr);
     player->Screen("the set-up's floor", shows::Room(*run, shows::kRoomMap, "the floor's room"));
-    ASSERT_TRUE(OnTheBuiltFloor("the set-up's floor", 20000));
+    ASSERT_TRUE(StandOnTheBuiltFloor("the set-up's floor", 20000));
     ASSERT_TRUE(SaveAndQuit("the set-up's save"));
     ASSERT_TRUE(run->ScriptErrors().empty()) << run->ScriptErrors().front();
     player.reset();
@@ -75,7 +64,7 @@ TEST_F(StubbornFloorRun, TheSlotSavedOnAFloorThatFailsFiftyBuildsLoadsIntoTheWho
   ASSERT_TRUE(player->Click("Slot 1"));
   player->Screen("the reloaded floor", shows::Room(*run, shows::kRoomMap, "the floor's room"));
   ASSERT_TRUE(player->UntilRoom(kRoomMap, 600));
-  ASSERT_TRUE(OnTheBuiltFloor("the reloaded floor", 20000)) << "the floor is handed over whole";
+  ASSERT_TRUE(StandOnTheBuiltFloor("the reloaded floor", 20000)) << "the floor is handed over whole";
   player->Wait(30);
   player->Keep("stubborn_floor_reloaded");
 
