@@ -38,7 +38,8 @@ class FullDiskSave : public CampaignRoad {
   fs::path Checkpoint() const { return SaveArea() / "default" / "0.checkpoint.hlm"; }
   fs::path Filler() const { return folder / home / "filler"; }
 
-  // The set-up: a campaign past the tutorial in slot 1, in the town, saved there by input.
+  // The set-up: a campaign past the tutorial in slot 1, in the town, with a checkpoint; saved there
+  // by input.
   bool SaveInTown() {
     run = std::make_unique<game_test::GameRun>(game_test::RunOptions{.dataHome = (folder / home).string()});
     if (!run->Running()) return false;
@@ -50,6 +51,10 @@ class FullDiskSave : public CampaignRoad {
     if (!player->Until("the town", [&] { return !run->Instances(kObjTownScreen).empty(); }, 60)) return false;
     player->Wait(60);
     while (Talking()) ReadTheConversation("the set-up's town talk");
+    // A checkpoint first, as a floor's start saves one (the slot and its copy), then the slot.
+    constexpr int32_t kObjSaver = 58;
+    game_test::CallScript(game_test::ScriptNamed("save_game"), {true});
+    if (!player->Until("the checkpoint saved", [&] { return run->Instances(kObjSaver).empty(); }, 60)) return false;
     const bool saved = SaveAndQuit("the set-up's save") && run->ScriptErrors().empty();
     player.reset();
     run.reset();
@@ -105,7 +110,8 @@ class FullDiskSave : public CampaignRoad {
     say(SaveInTown(), "the set-up saved the town by input");
     const std::string slot = test_files::ReadFile(Slot()), checkpoint = test_files::ReadFile(Checkpoint());
     const ino_t slotInode = Inode(Slot());
-    say(slot.size() > 6 && slot.back() == '\0', "the slot is a whole save");
+    const auto whole = [](const std::string& file) { return file.size() > 6 && file.back() == '\0'; };
+    say(whole(slot) && whole(checkpoint), "the slot and its checkpoint are whole saves");
 
     Returning();
     Start();
@@ -136,7 +142,7 @@ class FullDiskSave : public CampaignRoad {
       player->Wait(1);
     }
     const std::string written = test_files::ReadFile(Slot());
-    say(again && Inode(Slot()) != slotInode && written.size() > 6 && written.back() == '\0',
+    say(again && Inode(Slot()) != slotInode && whole(written),
         "the next save by input writes the slot");
     say(!toldAgain && run->FrameCount() > retriedAt, "the words do not come back");
     say(run->ScriptErrors().empty() && run->ConsoleText().find("ERROR") == std::string::npos, "no script error");
@@ -155,7 +161,7 @@ TEST_F(FullDiskSave, ASaveAndQuitOnAFullDiskIsToldTheOldFilesStayWholeAndTheNext
   EXPECT_EXIT(PlayOnAFullDisk(), ::testing::ExitedWithCode(0),
               "report:\n"
               "the set-up saved the town by input\n"
-              "the slot is a whole save\n"
+              "the slot and its checkpoint are whole saves\n"
               "the slot loaded by clicks\n"
               "Save and quit leads to the main menu\n"
               "the player sees the indicator's words over the settled menu\n"
