@@ -24,6 +24,7 @@ set(KV_TEST_GROUPS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/KvTestGroupsList.cmake)
 set(KV_TEST_COSTS
   "game_playthrough.LastChapterRun=110"
   "game_playthrough.CampaignRoadRun=70"
+  "game_playthrough.Plays/FinaleFromTheSave=55"
   "PlayInAWindow.TheTitleTheTutorialFightTheTownAndAFloorShowInTheWindowOnADisplay=75"
   "BurstsByInput.TheNecromancersBurstShowsInAWindowOnADisplay=38"
   "BurstsByInput.ABurstAndTheHitEffectShowInAWindowOnADisplay=17")
