@@ -41,11 +41,8 @@ class FullDiskSave : public CampaignRoad {
   // The set-up: a campaign past the tutorial in slot 1, in the town, with a checkpoint; saved there
   // by input.
   bool SaveInTown() {
-    run = std::make_unique<game_test::GameRun>(game_test::RunOptions{.dataHome = (folder / home).string()});
-    if (!run->Running()) return false;
-    player = std::make_unique<ScriptedPlayer>(*run, folder);
-    run->Frames(1);
-    SetUpALaterCampaign();
+    StartTheSetUp();
+    if (HasFatalFailure()) return false;
     run->EnterRoom(kRoomTown);
     player->Screen("the set-up's town", shows::Room(*run, shows::kRoomTown, "the town"));
     if (!player->Until("the town", [&] { return !run->Instances(kObjTownScreen).empty(); }, 60)) return false;
