@@ -1,7 +1,9 @@
-// obj_gp, End Step: in gamepad mode a left click on the in-game menu reaches the button that
-// switches gamepad mode (whose own press would otherwise be taken by the cursor), unless that
-// button has just switched it; the latch is cleared otherwise. Keyboard prompts are held back
-// while Shift is held with debugging enabled.
+// obj_gp, End Step: in gamepad mode a left click on the in-game menu's game options page reaches
+// the button that switches gamepad mode (whose own press would otherwise be taken by the cursor),
+// unless that button has just switched it; the latch is cleared otherwise. The page is the one
+// that holds the button, where the pointer shows the hand over it: a player who switched to the
+// pad with the mouse switches back with it. Keyboard prompts are held back while Shift is held
+// with debugging enabled.
 #include <initializer_list>
 
 #include "game/controller/Transitions.h"
@@ -42,7 +44,7 @@ bool MouseSystem(const Value& os) {
 
 bool ForwardsClick(ksl::Context& ksl) {
   return MouseSystem(ksl::BuiltInVariable(v_os_type)) && ksl.Call(f_instance_exists, kObjIngameMenu).Truth() &&
-         ksl.global[v_g_menu_current].Get() != Value(kMenuPageGamepad) &&
+         ksl.global[v_g_menu_current].Get() == Value(kMenuPageGamepad) &&
          !ksl.self[v_gp_mode_toggled].Get().Truth() && ksl.Call(f_mouse_check_button_pressed, 1).Truth();
 }
 

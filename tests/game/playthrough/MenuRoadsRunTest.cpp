@@ -138,6 +138,52 @@ TEST_F(PlaythroughRun, BackspaceInTheMenuBringsTheDemoFightsAndTheirCards) {
   EXPECT_TRUE(run->ScriptErrors().empty());
 }
 
+// A mouse player switches the options' input to the pad and back by two clicks on its row: in
+// the pad's layout the click still reaches the row that switches it (the pointer shows the hand
+// over it), and the row then reads the mouse's layout again.
+TEST_F(PlaythroughRun, TheInputRowSwitchedToThePadByTheMouseSwitchesBackByTheMouse) {
+  constexpr int32_t kTypeInput = 199, kTypeNextPage = 169;
+  Returning();
+  Start();
+  ToTheMainMenu();
+  const auto ofType = [&](int32_t type) -> CInstance* {
+    for (CInstance* b : run->Instances(kObjBtn)) {
+      if (run->Variable(b, "type").Real() == type && run->Variable(b, "visible").Truth()) return b;
+    }
+    return nullptr;
+  };
+  const auto clickOn = [&](CInstance* b) {
+    const double x = (run->Variable(b, "bbox_left").Real() + run->Variable(b, "bbox_right").Real()) / 2;
+    const double y = (run->Variable(b, "bbox_top").Real() + run->Variable(b, "bbox_bottom").Real()) / 2;
+    player->ClickAt(std::floor(x), std::floor(y));
+  };
+  ASSERT_TRUE(player->Click(kOptions));
+  player->Screen("the options' game page", shows::PausePage(*run, shows::kPauseGameOptions, "the game options"));
+  for (int32_t turn = 0; turn < 3 && game_test::screen::PauseMenuPage(*run) != shows::kPauseGameOptions; ++turn) {
+    ASSERT_TRUE(player->Until("the page's arrow", [&] { return ofType(kTypeNextPage) != nullptr && game_test::screen::PauseMenuAtRest(*run); }, 120));
+    clickOn(ofType(kTypeNextPage));
+    player->Wait(30);
+  }
+  ASSERT_TRUE(player->Until("the game page at rest", [&] {
+    return ofType(kTypeInput) != nullptr && game_test::screen::PauseMenuAtRest(*run);
+  }, 120));
+  player->Keep("game_options_mouse");
+  const std::string mouseCaption = run->Variable(ofType(kTypeInput), "text").Text();
+  for (const bool pad : {true, false}) {
+    clickOn(ofType(kTypeInput));
+    player->Wait(10);
+    EXPECT_EQ(run->Global("g_gamepad_mode_enabled").Truth(), pad) << "a click on the input row switches to " << (pad ? "the pad" : "the mouse");
+    ASSERT_NE(ofType(kTypeInput), nullptr) << "the input row stays";
+    if (pad) {
+      player->Screen("the options' game page in the pad's layout", shows::PausePage(*run, shows::kPauseGameOptions, "the game options"));
+      player->Wait(20);
+      player->Keep("game_options_pad");
+    }
+  }
+  EXPECT_EQ(run->Variable(ofType(kTypeInput), "text").Text(), mouseCaption) << "the row reads the mouse's layout again";
+  EXPECT_TRUE(run->ScriptErrors().empty());
+}
+
 // The ways a first-start player closes the first-boot menu: a pad's B, Escape, its back button
 // clicked. The title goes on without the controller; the main menu has it back, so the pad's
 // cursor still moves there and a click on the menu still starts a campaign.
