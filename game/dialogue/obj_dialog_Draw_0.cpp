@@ -39,7 +39,6 @@ KV_VARIABLE(preboss_wait);
 KV_VARIABLE(gp_skip_a);
 KV_VARIABLE(gp_skip_fade_countdown);
 KV_VARIABLE(skip_fade_rate);
-KV_VARIABLE(gp_skip_toggle);
 KV_VARIABLE(gp_text_offset);
 KV_VARIABLE(gp_dim_a);
 KV_VARIABLE(shown);
@@ -58,7 +57,6 @@ KV_FUNCTION(camera_get_view_y);
 KV_FUNCTION(draw_sprite_stretched_ext);
 KV_FUNCTION(draw_set_alpha);
 KV_FUNCTION(string_width);
-KV_FUNCTION(sprite_get_xoffset);
 
 KV_DECLARE_SCRIPT(draw_rect_ext);
 KV_DECLARE_SCRIPT(draw_nameplate);
@@ -82,7 +80,6 @@ constexpr double kSkipPromptY = 20;
 // The auto-advance indicator steps down under a shown skip prompt, as far again as the prompt
 // stands below its layout's place (14), so that it clears the prompt's panel as the layout keeps it.
 constexpr double kAutoUnderSkip = 28, kAutoUnderPadSkip = kAutoUnderSkip + (kSkipPromptY - 14);
-constexpr int32_t kTextSkip = 100;
 constexpr int32_t kTextAuto = 5811;
 constexpr int32_t kPlateFont = 5;
 constexpr int32_t kSmallFont = 3;
@@ -215,17 +212,8 @@ void SkipPrompt(ksl::Context& ksl, const DialogFrame& f) {
   const double x = 445 + f.viewX, y = kSkipPromptY + f.viewY;
   ksl.Call(f_draw_set_alpha, s[v_gp_skip_a].Get());
   const Value offset = s[v_gp_text_offset].Get();
+  // The panel shows the words itself (lit while a second press skips): no second copy beside it.
   buttons::DrawSkipPromptPanel(ksl, x, y, offset, kActionSkip);
-  if (s[v_gp_skip_toggle].Get().Truth()) {
-    ksl.Call(ksl_Script_font_set, kPlateFont);
-    ksl::DrawSetHAlign(kAlignRight);
-    // The label slides 4 pixels out to the left of the prompt's frame (the skip icon, which
-    // stands out left of the prompt), its outline a pixel short of its left edge at most, never over it.
-    const double o = 4 - std::max(0.0, std::floor(offset.Real()) - 2);
-    const double frameLeft = x - ksl.Call(f_sprite_get_xoffset, kSprSkipFrame).Real();
-    ksl.Call(ksl_Script_draw_text_outline, frameLeft - 6 + o, y + 4, kBlack, kWhite, ksl.Call(ksl_Script_gtxt, kTextSkip));
-    ksl::DrawSetHAlign(kAlignLeft);
-  }
   ksl.Call(f_draw_set_alpha, 1);
 }
 

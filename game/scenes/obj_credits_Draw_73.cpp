@@ -27,7 +27,6 @@ KV_VARIABLE(arr_subtitles_timer);
 KV_VARIABLE(arr_subtitles_text);
 KV_VARIABLE(dots_countdown);
 KV_VARIABLE(click_countdown);
-KV_VARIABLE(gp_skip_toggle);
 KV_VARIABLE(gp_skip_a);
 KV_VARIABLE(gp_skip_fade_countdown);
 KV_VARIABLE(skip_fade_rate);
@@ -64,7 +63,7 @@ using ksl::Value;
 using namespace credits;
 
 constexpr uint32_t kDotGrey = 0x999999;
-constexpr int32_t kTextMousePrompt = 3701, kTextSkip = 100;
+constexpr int32_t kTextMousePrompt = 3701;
 using namespace assets;
 constexpr int32_t kAlignLeft = 0, kAlignCentre = 1, kAlignRight = 2, kAlignTop = 0;
 constexpr int32_t kActSelect = 12;
@@ -180,15 +179,8 @@ void GamepadPrompt(ksl::Context& ksl) {
   const double x = 445, y = 14;
   ksl.Call(f_draw_set_alpha, shown);
   const Value offset = s[v_gp_text_offset].Get();
+  // The panel shows the words itself (lit while a second press skips): no second copy beside it.
   buttons::DrawSkipPromptPanel(ksl, x, y, offset, kActSelect);
-  if (Flag(ksl, v_gp_skip_toggle)) {
-    ksl.Call(ksl_Script_font_set, kFontCutscene);
-    ksl.Call(f_draw_set_halign, kAlignRight);
-    ksl.Call(f_draw_set_valign, kAlignTop);
-    const double dx = -5 + 4 - std::max(0.0, std::floor(offset.Real()) - 2);
-    ksl.Call(ksl_Script_draw_text_outline, x + dx, 18, double(kBlack), double(kWhite),
-             ksl.Call(ksl_Script_gtxt, kTextSkip));
-  }
   ksl.Call(f_draw_set_alpha, 1);
 }
 

@@ -15,5 +15,8 @@ bool KeyboardActive(ksl::Context& ksl, bool assumed);
 bool NintendoLayout(ksl::Context& ksl);
 // Prompts only once the game's one-time set-up is done.
 bool GameReady(ksl::Context& ksl);
+// The width draw_cont_icon draws the action's prompt at (not set: a key cap, a pad button or the
+// mouse), for a panel that makes room for it; 0 before the set-up is done.
+double IconWidth(ksl::Context& ksl, const ksl::Value& action);
 
 }  // namespace prompts

@@ -59,19 +59,33 @@ int32_t PadFrame(const ksl::Value& action, bool swap) {
   return 0;
 }
 
-void DrawKeyCap(ksl::Context& ksl, ksl::Value text, double x, double y, double colour, double align) {
+// The key's label on its cap: the action's key name without brackets, at most six letters.
+ksl::Value CapLabel(ksl::Context& ksl, const ksl::Value& action) {
+  ksl::Value text = ksl.Call(ksl_Script_get_cont_text, action);
+  text = ksl.Call(f_string_replace, text, "[", "");
+  text = ksl.Call(f_string_replace, text, "]", "");
+  if (ksl.Call(f_string_length, text) > ksl::Value(kMaxCapLetters)) text = ksl.Call(f_string_copy, text, 1, kMaxCapLetters);
+  return text;
+}
+
+// The cap's middle width, its label's in the cap's font (which this sets); the ends add 5.
+double CapWidth(ksl::Context& ksl, const ksl::Value& label) {
+  ksl.Call(ksl_Script_font_set, kCapFont, 1);
+  return std::max(kMinCapWidth, ksl.Call(f_string_width, label).Real() + 1);
+}
+constexpr double kCapEnds = 5;
+
+void DrawKeyCap(ksl::Context& ksl, const ksl::Value& text, double x, double y, double colour, double align) {
   const ksl::Value halign = ksl.Call(f_draw_get_halign);
   const ksl::Value valign = ksl.Call(f_draw_get_valign);
   const ksl::Value font = ksl.Call(f_draw_get_font);
   const ksl::Value drawColour = ksl.Call(f_draw_get_color);
   ksl.Call(f_draw_set_colour, kWhite);
-  if (ksl.Call(f_string_length, text) > ksl::Value(kMaxCapLetters)) text = ksl.Call(f_string_copy, text, 1, kMaxCapLetters);
   x -= 2;
   y -= 2;
   ksl::DrawSetHAlign(0);
   ksl::DrawSetVAlign(0);
-  ksl.Call(ksl_Script_font_set, kCapFont, 1);
-  const double w = std::max(kMinCapWidth, ksl.Call(f_string_width, text).Real() + 1);
+  const double w = CapWidth(ksl, text);
   if (align == 0) x -= std::floor((w - kMinCapWidth) / 2);
   else if (align == 1) x -= w - kMinCapWidth;
   ksl::DrawSprite(ksl, kSprKeyCap, 0, x - 3, y - 3);
@@ -110,11 +124,12 @@ KV_SCRIPT(draw_cont_icon) {
     bool swap = false;
     ksl.With(prompts::kObjGp, [&] { swap = ksl.self[v_swap_ab].Get().Truth(); });
     if (keyboard) {
-      ksl::Value text = ksl.Call(ksl_Script_get_cont_text, action);
-      text = ksl.Call(f_string_replace, text, "[", "");
-      text = ksl.Call(f_string_replace, text, "]", "");
-      if (markup) return ksl::Value("[[") + text + ksl::Value("]");
-      DrawKeyCap(ksl, text, x, y, colour, align);
+      if (markup) {
+        ksl::Value text = ksl.Call(ksl_Script_get_cont_text, action);
+        text = ksl.Call(f_string_replace, text, "[", "");
+        return ksl::Value("[[") + ksl.Call(f_string_replace, text, "]", "") + ksl::Value("]");
+      }
+      DrawKeyCap(ksl, CapLabel(ksl, action), x, y, colour, align);
       return ksl::Value();
     }
     const int32_t frame = PadFrame(action, swap);
@@ -136,4 +151,16 @@ KV_SCRIPT(draw_cont_icon) {
   const int32_t frame = action == ksl::Value(4) ? 0 : 1;
   ksl::DrawSpriteExt(ksl, kSprMouse, frame, x, y, 1, 1, 0, uint32_t(colour), ksl.Call(f_draw_get_alpha).Real());
   return ksl::Value();
+}
+
+double prompts::IconWidth(ksl::Context& ksl, const ksl::Value& action) {
+  if (!GameReady(ksl)) return 0;
+  if (KeyboardActive(ksl, false)) {
+    const ksl::Value font = ksl.Call(f_draw_get_font);
+    const double w = CapWidth(ksl, CapLabel(ksl, action)) + kCapEnds;
+    ksl.Call(ksl_Script_font_set, font, 1);
+    return w;
+  }
+  if (ksl.global[v_g_gamepad_mode_enabled].Get().Truth()) return ksl.Call(f_sprite_get_width, PadSprite(ksl, false)).Real();
+  return ksl.Call(f_sprite_get_width, kSprMouse).Real();
 }

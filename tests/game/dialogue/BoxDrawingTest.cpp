@@ -144,6 +144,7 @@ TEST_F(DialogueDrawing, TheLinesTextIsDrawnOnlyOnceItsWaitIsOver) {
 }
 
 TEST_F(DialogueDrawing, ThePadsSkipPromptAndTheAutoIndicatorStandTopRight) {
+  constexpr int32_t kSprPadButtons = 978;
   run->LogInsteadOf<"draw_cont_icon">();
   run->SetGlobal("g_gamepad_mode_enabled", true);
   run->SetGlobal("dialog_auto", true);
@@ -151,24 +152,38 @@ TEST_F(DialogueDrawing, ThePadsSkipPromptAndTheAutoIndicatorStandTopRight) {
   SetField(box, "gp_skip_fade_countdown", 100);
   Mark();
   run->Frames(1);
+  // The skip button's panel with its words, widened to the left for the pad's button (and a
+  // gap of 4) from where a panel at 445 stands; the skip icon on its left edge.
+  const double room = 4 + game_test::CallBuiltin("sprite_get_width", {kSprPadButtons}).Real();
   const std::vector<DrawRecord> frame = OfSprite(544);
   ASSERT_EQ(frame.size(), 1u);
-  EXPECT_FLOAT_EQ(frame[0].x, 445);
+  EXPECT_FLOAT_EQ(frame[0].x, 445 - room);
   EXPECT_FLOAT_EQ(frame[0].y, 20) << "under the battle's name plate";
+  const game_test::RecordedDraw* words = nullptr;
+  for (const auto& d : LastFrame()) {
+    if (d.text.ends_with("Skip") && d.record.x < 480 && d.record.y < 40) words = &d;
+  }
+  ASSERT_NE(words, nullptr) << "the prompt's words";
+  EXPECT_GT(words->record.x, frame[0].x) << "inside the panel";
+  // The skip action's button after the words, centred on their line.
   const std::vector<std::string> icons = Logged({"draw_cont_icon"});
-  // The skip action's cap on the corner of the skip button's panel, a pixel in.
-  EXPECT_EQ(std::count(icons.begin(), icons.end(), "draw_cont_icon(446,21,12,1.67772e+07,false,false,1)"), 1)
-      << testing::PrintToString(icons);
+  double capX = 0, capY = 0;
+  for (const std::string& i : icons) {
+    if (i.starts_with("draw_cont_icon(") && i.find(",12,") != std::string::npos) std::sscanf(i.c_str(), "draw_cont_icon(%lf,%lf", &capX, &capY);
+  }
+  EXPECT_GT(capX, words->record.x + 16) << testing::PrintToString(icons);
+  EXPECT_LT(capX, 475) << "inside the panel's right edge";
+  EXPECT_NEAR(capY, words->record.y + 4, 1) << testing::PrintToString(icons);
   EXPECT_EQ(std::count_if(icons.begin(), icons.end(),
                           [](const std::string& i) { return i.starts_with("draw_cont_icon(460,") && i.ends_with(",9)"); }),
             1);
-  // Its label, once switched on, names what the button does.
+  // Switched on, the panel lights: its words are not written a second time beside it.
   run->LogInsteadOf<"draw_text_outline">();
   SetField(box, "gp_skip_toggle", true);
   Mark();
   run->Frames(1);
   const std::vector<std::string> labels = Logged({"draw_text_outline"});
-  EXPECT_EQ(std::count_if(labels.begin(), labels.end(), [](const std::string& l) { return l.ends_with(",\"Skip\")"); }), 1)
+  EXPECT_TRUE(std::none_of(labels.begin(), labels.end(), [](const std::string& l) { return l.ends_with(",\"Skip\")"); }))
       << testing::PrintToString(labels);
   // The prompt more than half shown pushes the indicator down under its panel: 28 below the
   // layout's place of the prompt, which stands 6 lower, under the battle's name plate.

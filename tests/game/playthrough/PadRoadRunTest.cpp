@@ -11,8 +11,8 @@ namespace {
 
 class PadRoadRun : public CursorRoad {
  protected:
-  // The last frame's boxes of the pad's skip prompt (its panel, drawn round its button) and of the
-  // auto-advance indicator (its button and its label), as the draw recorder tells them.
+  // The last frame's boxes of the pad's skip prompt (its panel, its words and its button) and of
+  // the auto-advance indicator (its button and its label), as the draw recorder tells them.
   struct Box {
     float left = 0, top = 0, right = 0, bottom = 0;
     bool seen = false;
@@ -48,10 +48,10 @@ TEST_F(PadRoadRun, InAConversationYSwitchesAutoAdvanceOnAndItsIndicatorStandsCle
   cursor->Tap(Act::kView);
   player->Wait(20);  // the skip label slides out
   player->Keep("auto_advance_and_skip");
-  Box prompt, indicator, skipLabel, autoLabel, skipIcon;
+  Box prompt, indicator, skipWords, autoLabel, skipIcon, skipCap;
   constexpr int32_t kSprSkipIcon = 544;
   const auto sprite = [](const char* query) { return float(game_test::CallBuiltin(query, {kSprSkipIcon}).Real()); };
-  const std::string autoWords = "Auto";
+  const std::string autoWords = "Auto", skip = "Skip";
   for (const game_test::RecordedDraw& d : player->LastFrameDraws()) {
     const DrawRecord& r = d.record;
     if (r.sprite == kSprSkipIcon) {
@@ -60,17 +60,28 @@ TEST_F(PadRoadRun, InAConversationYSwitchesAutoAdvanceOnAndItsIndicatorStandsCle
     }
     if (!r.boxed || r.x < 360 || r.y > 90) continue;
     if (std::string_view(r.call) == "draw_tooltip") prompt.Add(r);
-    if (std::string_view(r.call) == "pad button" && r.top > 30) indicator.Add(r);
-    if (d.text == "Skip") skipLabel.Add(r);
+    if (std::string_view(r.call) == "pad button") (r.top > 30 ? indicator : skipCap).Add(r);
+    if (!d.text.empty() && TextWords(d.text) == skip) skipWords.Add(r);
     if (!d.text.empty() && TextWords(d.text) == autoWords) autoLabel.Add(r);
   }
-  ASSERT_TRUE(prompt.seen && indicator.seen && skipLabel.seen && autoLabel.seen && skipIcon.seen)
-      << prompt.seen << indicator.seen << skipLabel.seen << autoLabel.seen << skipIcon.seen << DrawnWords();
-  EXPECT_TRUE(Apart(skipLabel, skipIcon)) << "the skip label over the skip icon beside it";
+  ASSERT_TRUE(prompt.seen && indicator.seen && skipWords.seen && autoLabel.seen && skipIcon.seen && skipCap.seen)
+      << prompt.seen << indicator.seen << skipWords.seen << autoLabel.seen << skipIcon.seen << skipCap.seen << DrawnWords();
+  // The prompt reads as the mouse's skip button: its words (every copy of them) and the pad's
+  // button inside its box, side by side, the skip icon on its edge clear of the words.
+  const auto inside = [&](const Box& b) {
+    return b.left >= prompt.left && b.right <= prompt.right && b.top >= prompt.top && b.bottom <= prompt.bottom;
+  };
+  EXPECT_TRUE(inside(skipWords)) << "the words at " << skipWords.left << ".." << skipWords.right << " in the box "
+                                 << prompt.left << ".." << prompt.right;
+  EXPECT_TRUE(inside(skipCap)) << "the button at " << skipCap.left << ".." << skipCap.right << ", " << skipCap.top << ".."
+                               << skipCap.bottom << " in the box " << prompt.left << ".." << prompt.right << ", "
+                               << prompt.top << ".." << prompt.bottom;
+  EXPECT_TRUE(Apart(skipWords, skipCap)) << "the button over the words";
+  EXPECT_TRUE(Apart(skipWords, skipIcon)) << "the skip icon over the words";
   // A row of the screen at least between them: no part of the indicator touches the prompt.
   for (const Box* part : {&indicator, &autoLabel}) {
     EXPECT_GT(part->top, prompt.bottom + 1) << "the indicator's top " << part->top << ", the prompt's foot " << prompt.bottom;
-    EXPECT_TRUE(Apart(*part, skipLabel));
+    EXPECT_TRUE(Apart(*part, skipWords));
   }
   // Once the prompt has faded away the indicator goes back up to its place (the text check of
   // the road watches it cross no panel on its way).
