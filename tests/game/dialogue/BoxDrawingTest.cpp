@@ -159,8 +159,9 @@ TEST_F(DialogueDrawing, ThePadsSkipPromptAndTheAutoIndicatorStandTopRight) {
   ASSERT_EQ(frame.size(), 1u);
   EXPECT_FLOAT_EQ(frame[0].x, 445 - room);
   EXPECT_FLOAT_EQ(frame[0].y, 20) << "under the battle's name plate";
+  const std::vector<game_test::RecordedDraw> drawn = LastFrame();
   const game_test::RecordedDraw* words = nullptr;
-  for (const auto& d : LastFrame()) {
+  for (const auto& d : drawn) {
     if (d.text.ends_with("Skip") && d.record.x < 480 && d.record.y < 40) words = &d;
   }
   ASSERT_NE(words, nullptr) << "the prompt's words";
