@@ -241,7 +241,6 @@ set(KV_COMPILED_ALONE
   tests/runtime/Files/Sound/SoundPlaybackRunTest.cpp
   tests/runtime/Files/Sound/SoundRunTest.cpp
   tests/runtime/Files/Support/SupportVariousTest.cpp
-  tests/runtime/Platform/MemoryManagerTest.cpp
   tests/runtime/Win32/BytecodeWithRunTest.cpp
   tests/runtime/Win32/InstanceDrawRunTest.cpp
   tests/runtime/Win32/ParticleRoomDrawRunTest.cpp
@@ -364,6 +363,8 @@ set(KV_SECOND_BATCH
   tests/runtime/Files/Sound/NullDeviceTest.cpp
   tests/runtime/Files/TimeLine/SequenceRunTest.cpp
   tests/runtime/Files/TimeLine/SpriteSequenceRunTest.cpp
+  tests/runtime/Platform/ContainersTest.cpp
+  tests/runtime/Platform/MemoryManagerTest.cpp
   tests/runtime/Win32/BytecodeEngineRunTest.cpp
   tests/runtime/Win32/InputReplayRunTest.cpp
   tests/runtime/Win32/LayerEffectsRunTest.cpp
@@ -475,6 +476,7 @@ set(KV_CHECKED_BATCHES
   3a48fef2403d
   3aae44cd45d6
   3b1e1f089a97
+  3b88300b24d1
   3e637fa255fb
   3ece421008e7
   3f2afa945767
@@ -520,6 +522,7 @@ set(KV_CHECKED_BATCHES
   5ccc847ac6ce
   5dbc6ff0897a
   5e8342c23a31
+  5fda4a155415
   6064fd1dc2f4
   60e05351e302
   61d2cb417603
@@ -553,7 +556,6 @@ set(KV_CHECKED_BATCHES
   7b51c67058ac
   8099e4af33c7
   81b7c2fcb04f
-  821268e90f96
   8212bc0a8b2d
   8276ccf0e84e
   83434c77b14d
@@ -641,6 +643,7 @@ set(KV_CHECKED_BATCHES
   c0e68e73493b
   c114a7e1552a
   c39bb7656bff
+  c40863786773
   c432acf6f810
   c4bd806a6fd1
   c5bd3c2c0286
@@ -660,7 +663,6 @@ set(KV_CHECKED_BATCHES
   ce7aee7a2d55
   d01d372b1070
   d13108e85cd3
-  d1c4fce26044
   d2077290fc71
   d2a6ca14e957
   d34d2584763e

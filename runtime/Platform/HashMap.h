@@ -10,13 +10,15 @@
 //   probe may stop as soon as it has gone further than the cell it looks at (Robin Hood).
 // - Cells are matched by hash and key together: two keys that share a 31-bit hash stay apart.
 // - count is the number of live cells. Insert doubles the capacity when count exceeds growAt
-//   (the integer part of capacity x 0.6), so a map is never full.
+//   (the integer part of capacity x 0.6), so an insert always finds a free cell. A map of one or
+//   two cells may be full after it; a probe for an absent key still stops, by the rule above.
 // - onRemove, when set, is called on the entry a replacement overwrites or a removal drops; never
 //   on entries that a rehash merely moves.
 #pragma once
 #include <cstdint>
 #include <cstring>
 
+#include "runtime/Platform/Assert.h"
 #include "runtime/Platform/MemoryManager.h"
 
 // Integer keys (member slot ids, caches by id).
@@ -92,6 +94,7 @@ class HashMap {
 
   // Allocates `capacity` zeroed cells (a power of two); the map must hold no cells yet.
   void Init(int32_t capacity) {
+    KV_ASSERT(capacity > 0 && (capacity & (capacity - 1)) == 0);
     capacity_ = capacity;
     mask_ = capacity - 1;
     count_ = 0;
@@ -106,6 +109,7 @@ class HashMap {
   // The same with the key's hash already made (KeyTraits::Hash), for callers that probe several
   // maps with one key.
   Cell* FindHashed(Key key, uint32_t hash) const {
+    KV_ASSERT(hash != 0);  // the empty cell's mark
     if (entries_ == nullptr) return nullptr;
     int32_t index = static_cast<int32_t>(hash) & mask_;
     for (int32_t probe = 0;; ++probe) {
@@ -140,6 +144,7 @@ class HashMap {
 
   // Removes a live cell of this map (no callback), shifting its run back.
   void RemoveCell(Cell* cell) {
+    KV_ASSERT(cell >= entries_ && cell < entries_ + capacity_ && cell->hash != 0);
     int32_t index = static_cast<int32_t>(cell - entries_);
     for (;;) {
       int32_t next = (index + 1) & mask_;
@@ -252,8 +257,10 @@ class HashMap {
   // the walk meets a present key before it displaces anything: one walk finds or places it.
   template <bool kReplace>
   Cell* InsertOrFind(Key key, Value value, uint32_t hash, bool* inserted) {
+    KV_ASSERT(hash != 0);  // the empty cell's mark
     if (entries_ == nullptr) Init(kDefaultCapacity);
     if (count_ > growAt_) Rehash(capacity_ * 2);
+    KV_ASSERT(count_ < capacity_);  // a free cell for the walk to end in
     ++count_;
     Cell carried = MakeCell(value, key, hash);
     Cell* placed = nullptr;  // where the new key went, once a richer cell gave way to it

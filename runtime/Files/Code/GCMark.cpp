@@ -8,6 +8,7 @@
 
 #include "runtime/Files/Code/MethodValue.h"
 #include "runtime/Files/Code/WeakRef.h"
+#include "runtime/Platform/Assert.h"
 #include "runtime/Platform/MemoryManager.h"
 #include "runtime/Platform/Timing.h"
 
@@ -61,6 +62,7 @@ bool GCMark_Run(bool restart, int32_t minSteps, int64_t deadline, int64_t t0,
   while (g_GC.stackProcessed < g_GC.stackCount) {
     GCMarkEntry entry = g_GC.stack[g_GC.stackProcessed++];
     if (KVObjectBase* object = entry.object) {
+      KV_ASSERT((object->flags & OBJECT_FLAG_QUEUED) != 0);  // set while it waits on the stack
       g_GC.force = entry.force;
       // Marking may queue more entries and move the stack: the entry was copied out first.
       object->Mark(g_GC.markBits, bitCount);

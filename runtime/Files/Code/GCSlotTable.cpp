@@ -3,6 +3,7 @@
 // the collection under way. The table grows by half and never shrinks.
 #include "runtime/Files/Code/GCState.h"
 
+#include "runtime/Platform/Assert.h"
 #include "runtime/Platform/MemoryManager.h"
 
 GCCollector g_GC;
@@ -71,6 +72,7 @@ int32_t ScanForFreeSlot(int32_t reserved) {
 }  // namespace
 
 int32_t GC_RegisterObject(KVObjectBase* object) {
+  KV_ASSERT(object->gcSlot < 0);  // one cell an object
   int32_t reserved = g_GC.rangeEnd - g_GC.rangeStart;
   if (reserved < 0) reserved = 0;
   if (g_GCSlots.liveCount >= g_GCSlots.capacity - reserved) GrowTable(reserved);
@@ -90,6 +92,9 @@ int32_t GC_RegisterObject(KVObjectBase* object) {
     GrowTable(reserved);
     slot = first;
   }
+  KV_ASSERT(g_GCSlots.objects[slot] == nullptr);
+  // A new object's mark bit is never one the collection under way set.
+  KV_ASSERT(g_GC.markingState == 0 || slot < g_GC.rangeStart || slot >= g_GC.rangeEnd);
   g_GCSlots.objects[slot] = object;
   ++g_GCSlots.liveCount;
   g_GCSlots.scanHint = slot;
@@ -112,6 +117,7 @@ void GCSlots_Remove(KVObjectBase* object) {
 
 void GC_UnregisterObject(KVObjectBase* object) {
   if (object->gcSlot < 0) return;
+  KV_ASSERT(GC_ObjectInSlot(object->gcSlot) == object);  // a registered object sits at its gcSlot
   GC_ForgetObject(object);
   if ((object->flags & OBJECT_FLAG_QUEUED) != 0) GCMark_DropQueued(object);
   GCSlots_Remove(object);
@@ -162,6 +168,7 @@ void GCGeneration::PushRoot(KVObjectBase* object, bool force) {
 }
 
 void GCGeneration::Remember(KVObjectBase* object) {
+  KV_ASSERT(object->generation >= number);  // only in the sets of generations up to its own
   if (!remembered.IsCreated()) remembered.Init(GC_REMEMBERED_CAPACITY);
   remembered.Insert(object, object);
 }

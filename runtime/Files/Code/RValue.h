@@ -11,6 +11,7 @@
 #include "runtime/Files/Code/GCContextStack.h"
 #include "runtime/Files/Code/GCObjectSeam.h"
 #include "runtime/Files/Code/RValueLayout.h"
+#include "runtime/Platform/Assert.h"
 
 // --- Out-of-line pieces (RValue.cpp) ---------------------------------------------------------
 
@@ -99,8 +100,10 @@ inline void RValue_FromObject(RValue* value, KVObjectBase* object) {
 
 // Copies the payload of a reference-kind source and takes its reference.
 inline void RValue_AddRefCopy(RValue* destination, const RValue* source) {
+  KV_ASSERT(RValue_KindIsKnown(source->kind));
   switch (source->kind & 31) {
     case KIND_STRING:
+      KV_ASSERT(source->str == nullptr || source->str->refCount > 0);  // counted by its source at least
       destination->str = source->str;
       if (source->str) ++source->str->refCount;
       break;
@@ -148,6 +151,7 @@ inline void RValue_CopyTo(RValue* destination, const RValue* source) {
 
 // The full release of whatever the value refers to.
 inline void RValue_FreeRef(RValue* value) {
+  KV_ASSERT(RValue_KindIsKnown(value->kind));
   switch (value->kind & RVALUE_KIND_MASK) {
     case KIND_STRING:
       if (value->str) CountedString_Release(value->str);

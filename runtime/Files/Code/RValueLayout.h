@@ -39,6 +39,12 @@ enum RValueKind : uint32_t {
 
 constexpr uint32_t RVALUE_KIND_MASK = 0xFFFFFF;
 
+// Whether a kind word names one of the kinds above (its upper byte aside).
+constexpr bool RValue_KindIsKnown(uint32_t kind) {
+  const uint32_t k = kind & RVALUE_KIND_MASK;
+  return k <= KIND_REF || k == KIND_UNSET;
+}
+
 // Member attributes of a value that sits in a member slot.
 constexpr uint32_t RVALUE_FLAG_ENUMERABLE = 1;
 constexpr uint32_t RVALUE_FLAG_CONFIGURABLE = 2;
@@ -151,3 +157,12 @@ constexpr uint32_t RVALUE_REF_KIND_BITS =
 inline bool RValue_IsRefKind(uint32_t kind) {
   return ((RVALUE_REF_KIND_BITS >> (kind & 31)) & 1) != 0;
 }
+// The five-bit test reads every known kind as the full kind word does.
+constexpr bool RValue_RefKindTestHolds() {
+  for (uint32_t k = 0; k <= KIND_REF; ++k) {
+    const bool ref = k == KIND_STRING || k == KIND_ARRAY || k == KIND_STRUCT;
+    if ((((RVALUE_REF_KIND_BITS >> (k & 31)) & 1) != 0) != ref) return false;
+  }
+  return ((RVALUE_REF_KIND_BITS >> (KIND_UNSET & 31)) & 1) == 0;
+}
+static_assert(RValue_RefKindTestHolds());

@@ -14,6 +14,7 @@
 #include "runtime/Files/Object/Instance.h"
 #include "runtime/Files/Object/InstanceIterator.h"
 #include "runtime/Files/Variable/Variable_BuiltIn.h"
+#include "runtime/Platform/Assert.h"
 
 namespace variable_builtins {
 
@@ -93,6 +94,8 @@ inline __attribute__((always_inline)) void Write_Plain(RValue* args, int32_t arg
       int32_t slot = -1;
       if (block != nullptr && Variable_RememberedSlot(block, &slot)) {
         RValue* member = MemberHint_Find(object, block);
+        // A hint wearing the object's stamp names the object's own cell of the id.
+        KV_ASSERT(member == nullptr || object->FindMapMember(slot) == member);
         if (member != nullptr && !RValue_IsRefKind(member->kind)) {
           *member = args[2];
           return;

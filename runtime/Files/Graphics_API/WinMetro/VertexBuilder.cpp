@@ -11,6 +11,7 @@
 #include "runtime/Files/Graphics_API/WinMetro/TexturePage.h"
 #include "runtime/Files/Graphics_API/WinMetro/VertexBuilderInternal.h"
 #include "runtime/Files/Graphics_API/WinMetro/VertexFormat.h"
+#include "runtime/Platform/Assert.h"
 #include "runtime/Platform/Console.h"
 #include "runtime/Platform/MemoryManager.h"
 
@@ -133,6 +134,9 @@ void* VertexBuilder_Reserve(int32_t primitive, TexturePage* page, uint32_t forma
     return nullptr;
   }
   g_Batch.count = base + count;
+  // The batch's vertices fit its block and are all reserved under the states applied now.
+  KV_ASSERT(int64_t(g_Batch.count) * g_Batch.stride <= g_Batch.capacityBytes);
+  KV_ASSERT(!g_RenderStateManager.AnyDirty());
   return g_Batch.block + size_t(base) * size_t(g_Batch.stride);
 }
 
