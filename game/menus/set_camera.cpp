@@ -7,6 +7,7 @@
 
 #include "game/setup/ObjectIndices.h"
 #include "runtime/Files/Code/KSL.h"
+#include "runtime/Platform/Assert.h"
 
 KV_GLOBAL(g_gamepad_mode_enabled);
 KV_GLOBAL(g_max_scroll_right);
@@ -72,7 +73,9 @@ double Limited(const Value& position, const Value& low, const Value& high, doubl
   if (high.IsUndefined() || low.IsUndefined() || high.Real() < low.Real()) return 0;
   const double least = std::max(0.0, low.Real() - half);
   const double most = std::max(least, high.Real() - half);
-  return std::clamp(std::floor(position.Real()), least, most);
+  const double view = std::clamp(std::floor(position.Real()), least, most);
+  KV_ASSERT(view >= 0);
+  return view;
 }
 
 // The lit rooms' extent in pixels along one axis; none while no room is lit.

@@ -9,6 +9,7 @@
 #include "game/save/PositionalFloor.h"
 #include "game/save/Save.h"
 #include "game/save/StructureFields.h"
+#include "runtime/Platform/Assert.h"
 
 KV_GLOBAL(g_wounds);
 KV_GLOBAL(g_stat_value);
@@ -61,7 +62,8 @@ void WriteFields(ksl::Context& ksl, FieldWriter& out, int32_t type, const Value&
   const std::span<const SavedField> fields = SavedFieldsOf(Value(type));
   SavedValues values;
   const Value fallback = 0;
-  GatherSavedValues(ksl, fields, structure, &fallback, values);
+  const size_t gathered = GatherSavedValues(ksl, fields, structure, &fallback, values);
+  KV_ASSERT(gathered == fields.size());  // every field written, so the reader stays in step
   std::array<int32_t, kMostSavedFields> counts{};
   for (size_t i = 0; i < fields.size(); ++i) {
     if (fields[i].kept == Kept::kHeroRow) counts[i] = out.Count(LengthOf(ksl, values[i]));

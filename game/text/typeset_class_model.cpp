@@ -7,6 +7,7 @@
 #include "game/text/TypesetGlyphs.h"
 #include "game/text/TypesetRecords.h"
 #include "runtime/Files/Code/KSLGraphics.h"
+#include "runtime/Platform/Assert.h"
 
 KV_GLOBAL(__typeset_mcache_dict);
 KV_GLOBAL(__typeset_mcache_name_list);
@@ -116,6 +117,7 @@ double FitScale(const ksl::Context& ksl) { return ksl.self[v_fit_scale].Get().Re
 
 // The trial layout at a scale.
 void Regenerate(ksl::Context& ksl, const ksl::Value& element, double scale) {
+  KV_ASSERT(scale >= kFitScaleFloor);
   ksl.Call(ksl_Script___typeset_model_reset);
   ksl.self[v_fit_scale] = scale;
   ksl.Call(ksl_Script___typeset_generate_model, element);
