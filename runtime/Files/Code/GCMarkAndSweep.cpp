@@ -146,6 +146,7 @@ void GC_MarkAndSweep(int32_t generation, int32_t frame, bool restart) {
   }
   GCRemembered_Shift(top);
   GCSweep_PromoteAndCompact(top);
+  GCRemembered_CheckGenerations(top);
   RecordStatistics(record, top, frame);
   record->traversalTime += Timing_Time() - t0;
   EndCollection();

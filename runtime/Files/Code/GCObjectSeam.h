@@ -32,8 +32,11 @@ int32_t GC_SlotCapacity();
 // The generation new objects take, and the widening of a generation's slot range.
 int32_t GC_CurrentGeneration();
 void GC_ExtendGenerationSlotRange(int32_t generation, int32_t slot);
-// Every object registered now joins the load generation as a root of its remembered set, so that
-// no later collection frees it (a harness keeps what was made before it starts collecting).
+// The object joins the load generation as a root of its remembered set, so that no collection
+// frees it until GC_ForgetInGeneration(GC_LOAD_GENERATION, ...) lets it go.
+void GC_KeepObject(KVObjectBase* object);
+// Every object registered now is kept so (a harness keeps what was made before it starts
+// collecting).
 void GC_KeepRegisteredObjects();
 
 // Announces that `container` now holds a reference to `target`. Null on either side is ignored.

@@ -144,13 +144,15 @@ void GC_ExtendGenerationSlotRange(int32_t generation, int32_t slot) {
   g_GCGenerations[generation].ExtendSlotRange(slot);
 }
 
+void GC_KeepObject(KVObjectBase* object) {
+  object->generation = GC_LOAD_GENERATION;
+  GC_ExtendGenerationSlotRange(GC_LOAD_GENERATION, object->gcSlot);
+  GC_RememberInGeneration(GC_LOAD_GENERATION, object);
+}
+
 void GC_KeepRegisteredObjects() {
   for (int32_t slot = 0; slot < GC_SlotCapacity(); ++slot) {
-    KVObjectBase* object = GC_ObjectInSlot(slot);
-    if (object == nullptr) continue;
-    object->generation = GC_LOAD_GENERATION;
-    GC_ExtendGenerationSlotRange(GC_LOAD_GENERATION, slot);
-    GC_RememberInGeneration(GC_LOAD_GENERATION, object);
+    if (KVObjectBase* object = GC_ObjectInSlot(slot)) GC_KeepObject(object);
   }
 }
 
@@ -168,7 +170,6 @@ void GCGeneration::PushRoot(KVObjectBase* object, bool force) {
 }
 
 void GCGeneration::Remember(KVObjectBase* object) {
-  KV_ASSERT(object->generation >= number);  // only in the sets of generations up to its own
   if (!remembered.IsCreated()) remembered.Init(GC_REMEMBERED_CAPACITY);
   remembered.Insert(object, object);
 }

@@ -13,7 +13,9 @@
 //   is set exactly while the object sits unprocessed on the mark stack.
 // - When an object of generation t is referenced by an object of an older generation c, t is in
 //   generation t's remembered set and the container is in the sets of every generation strictly
-//   between t and c. An object is only ever in the remembered sets of generations up to its own.
+//   between t and c. An object is only ever in the remembered sets of generations up to its own,
+//   but for the span of a collection between its shift of the sets and its promotion of their
+//   objects, when a set may hold objects one generation younger than itself.
 // - Everything here is main-thread state. The "GC Thread" touches only objects already
 //   unregistered by a sweep and the hand-over state of GCThread.cpp.
 #pragma once
@@ -170,8 +172,12 @@ bool GCMark_Run(bool restart, int32_t minSteps, int64_t deadline, int64_t t0,
 
 // --- Remembered sets (GCWriteBarrier.cpp) --------------------------------------------------------
 
-// Generation g's set moves into g + 1's, for g from top - 2 down to 0 (after a promotion).
+// Generation g's set moves into g + 1's, for g from top - 2 down to 0, ahead of the promotion
+// (GCSweep_PromoteAndCompact) that raises their objects to it.
 void GCRemembered_Shift(int32_t topGeneration);
+// After a collection's promotion: each object of the sets of generations 0..top is of that
+// generation or an older one (checked where KV_ASSERT is on).
+void GCRemembered_CheckGenerations(int32_t topGeneration);
 // Shrinks the remembered sets of the generations below `generation` that fell below 1/16 load.
 void GCRemembered_ShrinkBelow(int32_t generation);
 

@@ -6,6 +6,8 @@
 //   so that collecting the younger generations alone never needs to scan the older ones.
 #include "runtime/Files/Code/GCState.h"
 
+#include "runtime/Platform/Assert.h"
+
 namespace {
 
 WriteBarrierObserver g_BarrierObserver = nullptr;
@@ -43,6 +45,7 @@ void GC_SetWriteBarrierObserver(WriteBarrierObserver observer) { g_BarrierObserv
 
 void GC_RememberInGeneration(int32_t generation, KVObjectBase* object) {
   if (object == nullptr || generation < 0 || generation >= GC_GENERATION_COUNT) return;
+  KV_ASSERT(object->generation >= generation);  // only in the sets of generations up to its own
   g_GCGenerations[generation].Remember(object);
 }
 
@@ -72,6 +75,16 @@ void GCRemembered_Shift(int32_t topGeneration) {
     from.ForEach([&to](GCObjectSet::Cell* cell) { to.Remember(cell->value); });
     from.Clear();
   }
+}
+
+void GCRemembered_CheckGenerations(int32_t topGeneration) {
+#ifndef NDEBUG
+  for (int32_t g = 0; g <= topGeneration && g < GC_GENERATION_COUNT; ++g) {
+    g_GCGenerations[g].remembered.ForEach([g](const GCObjectSet::Cell* cell) { KV_ASSERT(cell->value->generation >= g); });
+  }
+#else
+  (void)topGeneration;
+#endif
 }
 
 void GCRemembered_ShrinkBelow(int32_t generation) {

@@ -174,8 +174,11 @@ void CSprite::SetNineSlice(CNineSliceData* settings) {
   nineSlice = settings;
   if (settings != nullptr) {
     if (gcProxy == nullptr) {
+      // Kept as the data file's objects are: made while the game runs it would be young, and
+      // no young collection would take it for a root, so it and the settings would be freed
+      // under the sprite.
       gcProxy = new Sprite_GCProxy(this);
-      GC_RememberInGeneration(GC_LOAD_GENERATION, gcProxy);
+      GC_KeepObject(gcProxy);
     }
     GC_WriteBarrier(gcProxy, settings);
   } else if (gcProxy != nullptr) {
