@@ -12,7 +12,9 @@
 //   present (in a window, until the render thread has shown it; the software rasteriser's threads
 //   included while they run in that span);
 //   <room>_main_max_ms and <room>_main_p99_ms, the main thread's alone (the engine's and the
-//   game's own work, the rasteriser's only where the main thread runs it).
+//   game's own work, the rasteriser's only where the main thread runs it);
+// - heap_used_mib and heap_peak_mib: the memory manager's live bytes at the road's end and their
+//   peak, to tell what a session keeps from what its fights only passed through.
 // With KV_BENCH_TRACE=<n> it also lists the n costliest frames of each of those rooms and the n
 // costliest room changes (the change a frame asks for runs after its present, in its tick): the
 // frame's number, its room, how long it had been in the room, whether it ran a room change,
@@ -34,6 +36,7 @@
 #include "runtime/Files/Graphics_API/WinMetro/TexturePage.h"
 #include "runtime/Files/Room/Room_Main.h"
 #include "runtime/Files/Run/FrameTick.h"
+#include "runtime/Platform/MemoryManager.h"
 #include "tests/game/playthrough/CampaignRoad.h"
 
 namespace {
@@ -232,6 +235,10 @@ void BM_CampaignRoad(benchmark::State& state) {
     state.counters["frames"] = g_Costs.count;
     state.counters["fps_road"] = double(g_Costs.count) / wall;
     state.counters["fps_frames"] = g_Costs.frameWall > 0 ? double(g_Costs.count) / g_Costs.frameWall : 0;
+    uint64_t used = 0, free = 0, peak = 0;
+    Debug_GetMemoryUsage(&used, &free, &peak);
+    state.counters["heap_used_mib"] = double(used) / (1 << 20);
+    state.counters["heap_peak_mib"] = double(peak) / (1 << 20);
     for (auto [room, name] : kRooms) {
       state.counters[std::string(name) + "_frames"] = double(g_Costs.cpu[room].size());
       Report(state, name, g_Costs.cpu[room]);
