@@ -14,7 +14,9 @@
 //   <room>_main_max_ms and <room>_main_p99_ms, the main thread's alone (the engine's and the
 //   game's own work, the rasteriser's only where the main thread runs it);
 // - heap_used_mib and heap_peak_mib: the memory manager's live bytes at the road's end and their
-//   peak, to tell what a session keeps from what its fights only passed through.
+//   peak, to tell what a session keeps from what its fights only passed through; c_heap_used_mib
+//   and c_heap_free_mib, the C heap's (the driver's included) in use and held free; rss_mib and
+//   rss_trimmed_mib, the resident set then and once the C heap's free pages are given back.
 // With KV_BENCH_TRACE=<n> it also lists the n costliest frames of each of those rooms and the n
 // costliest room changes (the change a frame asks for runs after its present, in its tick): the
 // frame's number, its room, how long it had been in the room, whether it ran a room change,
@@ -28,6 +30,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <malloc.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -205,6 +209,16 @@ void Report(benchmark::State& state, const std::string& name, std::vector<double
   state.counters[name + "_p99_ms"] = p99 * 1e3;
 }
 
+// The process's resident set from /proc/self/statm, in MiB.
+double ResidentMiB() {
+  long pages = 0, resident = 0;
+  FILE* statm = std::fopen("/proc/self/statm", "r");
+  if (statm == nullptr) return 0;
+  if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+  std::fclose(statm);
+  return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
+
 void BM_CampaignRoad(benchmark::State& state) {
   if (!game_test::DefaultDataFileExists()) {
     state.SkipWithError("the default data file is not built");
@@ -239,6 +253,12 @@ void BM_CampaignRoad(benchmark::State& state) {
     Debug_GetMemoryUsage(&used, &free, &peak);
     state.counters["heap_used_mib"] = double(used) / (1 << 20);
     state.counters["heap_peak_mib"] = double(peak) / (1 << 20);
+    const struct mallinfo2 c = mallinfo2();
+    state.counters["c_heap_used_mib"] = double(c.uordblks + c.hblkhd) / (1 << 20);
+    state.counters["c_heap_free_mib"] = double(c.fordblks) / (1 << 20);
+    state.counters["rss_mib"] = ResidentMiB();
+    malloc_trim(0);
+    state.counters["rss_trimmed_mib"] = ResidentMiB();
     for (auto [room, name] : kRooms) {
       state.counters[std::string(name) + "_frames"] = double(g_Costs.cpu[room].size());
       Report(state, name, g_Costs.cpu[room]);
