@@ -7,7 +7,6 @@
 
 #include "game/setup/ObjectIndices.h"
 #include "runtime/Files/Code/KSL.h"
-#include "runtime/Platform/Assert.h"
 
 KV_GLOBAL(g_gamepad_mode_enabled);
 KV_GLOBAL(g_max_scroll_right);

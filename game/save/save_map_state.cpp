@@ -9,7 +9,6 @@
 #include "game/save/PositionalFloor.h"
 #include "game/save/Save.h"
 #include "game/save/StructureFields.h"
-#include "runtime/Platform/Assert.h"
 
 KV_GLOBAL(g_wounds);
 KV_GLOBAL(g_stat_value);

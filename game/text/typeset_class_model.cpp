@@ -7,7 +7,6 @@
 #include "game/text/TypesetGlyphs.h"
 #include "game/text/TypesetRecords.h"
 #include "runtime/Files/Code/KSLGraphics.h"
-#include "runtime/Platform/Assert.h"
 
 KV_GLOBAL(__typeset_mcache_dict);
 KV_GLOBAL(__typeset_mcache_name_list);
