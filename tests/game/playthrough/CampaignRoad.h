@@ -197,6 +197,18 @@ class CampaignRoad : public TutorialRoad {
     return true;
   }
 
+  // A set-up's floor started as a run's start starts one: the run's data, the floor's place and
+  // seed, then the start; the player stands on it once it is built.
+  bool StartTheSetUpsFloor(int32_t zone, int32_t floor, double seed) {
+    game_test::CallScript(game_test::ScriptNamed("init_data"), {}, nullptr);
+    run->SetGlobal("g_current_zone", zone);
+    run->SetGlobal("g_dungeon_floor", floor);
+    run->SetGlobal("g_current_seed", seed);
+    game_test::CallScript(game_test::ScriptNamed("run_start"), {}, nullptr);
+    player->Screen("the set-up's floor", shows::Room(*run, shows::kRoomMap, "the floor's room"));
+    return StandOnTheBuiltFloor("the set-up's floor", 20000);
+  }
+
   // The floor built and its words, if any, read, within `frames`: the player stands on it.
   bool StandOnTheBuiltFloor(const char* what, int32_t frames) {
     if (!player->Until(what, [&] { return run->Room() == kRoomMap && FloorBuilt(); }, frames)) return false;

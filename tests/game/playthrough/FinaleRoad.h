@@ -42,13 +42,7 @@ class FinaleRoad : public CampaignRoad {
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_LT(hero, std::size(kHeroOffered));
     game_test::CallScript(game_test::ScriptNamed("select_character"), {kHeroOffered[hero], ksl::Value()}, nullptr);
-    game_test::CallScript(game_test::ScriptNamed("init_data"), {}, nullptr);
-    run->SetGlobal("g_current_zone", kLastZone);
-    run->SetGlobal("g_dungeon_floor", kFloorBeforeGreeds);
-    run->SetGlobal("g_current_seed", seed);
-    game_test::CallScript(game_test::ScriptNamed("run_start"), {}, nullptr);
-    player->Screen("the set-up's floor", shows::Room(*run, shows::kRoomMap, "the floor's room"));
-    ASSERT_TRUE(StandOnTheBuiltFloor("the set-up's floor", 20000));
+    ASSERT_TRUE(StartTheSetUpsFloor(kLastZone, kFloorBeforeGreeds, seed));
     // Space on the map flips the bottom bar, and the words' last Space may have hidden it.
     constexpr int32_t kBtnPause = 121;
     if (ButtonOfType(kBtnPause) == nullptr) player->Press(kKeySpace);

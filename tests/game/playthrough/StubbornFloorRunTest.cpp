@@ -35,14 +35,7 @@ class StubbornFloorRun : public CampaignRoad {
     ASSERT_TRUE(player->Until("the town", [&] { return !run->Instances(kObjTown).empty(); }, 60));
     player->Wait(60);
     while (Talking()) ReadTheConversation("the set-up's town talk");
-    // The run's data as a run's start finds it, then the floor's place and the start.
-    game_test::CallScript(game_test::ScriptNamed("init_data"), {}, nullptr);
-    run->SetGlobal("g_current_zone", kLavaZone);
-    run->SetGlobal("g_dungeon_floor", kFloor);
-    run->SetGlobal("g_current_seed", kSeed);
-    game_test::CallScript(game_test::ScriptNamed("run_start"), {}, nullptr);
-    player->Screen("the set-up's floor", shows::Room(*run, shows::kRoomMap, "the floor's room"));
-    ASSERT_TRUE(StandOnTheBuiltFloor("the set-up's floor", 20000));
+    ASSERT_TRUE(StartTheSetUpsFloor(kLavaZone, kFloor, kSeed));
     ASSERT_TRUE(SaveAndQuit("the set-up's save"));
     ASSERT_TRUE(run->ScriptErrors().empty()) << run->ScriptErrors().front();
     player.reset();
