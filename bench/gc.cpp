@@ -103,14 +103,11 @@ void BM_FullCollection(benchmark::State& state) {
 }
 BENCHMARK(BM_FullCollection)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-double SixtyFramesPerSecond() { return 60.0; }
-
-// With freeing on the thread the frames are paced at 60 per second (the wait is not timed):
-// the thread sizes its passes by the frame time, and unpaced frames would outrun it.
+// With freeing on the thread the frames are paced at 60 per second (the wait is not timed), as a
+// game's are: the thread frees a batch while the main thread waits for its next frame.
 void FramePause(benchmark::State& state, bool threaded) {
   GC_SetThreaded(threaded);
   if (threaded) {
-    GC_SetFrameRateSource(SixtyFramesPerSecond);
     GC_StartThread();
   }
   GC_SetTargetFrameTime(100);
@@ -139,7 +136,6 @@ void FramePause(benchmark::State& state, bool threaded) {
   state.counters["longest_us"] = static_cast<double>(longest);
   state.counters["frames_per_collection"] =
       completed > 0 ? static_cast<double>(frames) / completed : 0.0;
-  GC_SetFrameRateSource(nullptr);
 }
 
 void BM_FramePauseMainThreadFree(benchmark::State& state) { FramePause(state, false); }

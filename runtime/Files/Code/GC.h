@@ -47,11 +47,6 @@ enum GCRuntimeRoot : int32_t {
 };
 void GC_SetRuntimeRoot(GCRuntimeRoot which, KVObjectBase* const* holder);
 
-// The game speed the "GC Thread" sizes its pass budget from (frames per second); until the frame
-// loop installs its source the thread assumes 30.
-using GCFrameRateSource = double (*)();
-void GC_SetFrameRateSource(GCFrameRateSource source);
-
 // --- Per frame -----------------------------------------------------------------------------------
 
 // One collection step: gen -1 is the frame's call (continue or start a collection of 0 through

@@ -8,7 +8,6 @@
 // load before it touches what the counter guards. The main thread merges only while nothing is
 // pending and never submits before it has merged the previous batch.
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <mutex>
 
@@ -18,9 +17,6 @@
 #include "runtime/Platform/Timing.h"
 
 namespace {
-
-constexpr int64_t kMaxPassBudget = 40000;  // microseconds
-constexpr double kDefaultFrameRate = 30.0;
 
 struct HandOver {
   KVObjectBase** items = nullptr;
@@ -34,17 +30,17 @@ GCDeferList g_ThreadDefer;
 std::atomic<int32_t> g_Submitted{0};
 std::atomic<int32_t> g_Processed{0};
 std::atomic<int32_t> g_CollectionTime{0};
-std::atomic<GCFrameRateSource> g_FrameRate{nullptr};
 
 ThreadRecord g_ThreadRecord;
 bool g_ThreadRunning = false;
 
-// The thread's pause between passes, cut short when the main thread waits on it (for a batch, or
-// for its end): the main thread would otherwise sit out the rest of the pause doing nothing.
+// The thread sleeps until it is woken: by a batch handed over, a stop, or the main thread waiting
+// on it. It wakes for nothing else, so a frame with no garbage to free costs it no wake at all.
 struct PauseState {
   std::mutex lock;
   std::condition_variable wake;
-  bool hurry = false;  // under the lock
+  bool hurry = false;  // under the lock: a wake not yet taken (it outlives a wake that finds
+                       // the thread busy, so none is lost)
 };
 // Never destroyed: a process that exits with the thread still running may find it pausing.
 PauseState& PauseOf() {
@@ -52,10 +48,10 @@ PauseState& PauseOf() {
   return *state;
 }
 
-void Pause(int64_t micros) {
+void WaitForWake() {
   PauseState& pause = PauseOf();
   std::unique_lock<std::mutex> lock(pause.lock);
-  pause.wake.wait_for(lock, std::chrono::microseconds(Timing_ClampSleepMicros(micros)), [&] { return pause.hurry; });
+  pause.wake.wait(lock, [&] { return pause.hurry; });
   pause.hurry = false;
 }
 
@@ -120,54 +116,25 @@ void FreeDetachedRun(KVObjectBase* const* items, int32_t count, bool onThread) {
   }
 }
 
-double FrameRate() {
-  GCFrameRateSource source = g_FrameRate.load(std::memory_order_acquire);
-  double fps = source != nullptr ? source() : kDefaultFrameRate;
-  return fps >= 1.0 ? fps : 1.0;
-}
-
 bool StopRequested(ThreadRecord* record) {
   MutexLock lock(&record->stopLock);
   return record->stop;
 }
 
 int GCThreadMain(ThreadRecord* record) {
-  int64_t previousStart = 0;
-  int64_t sleep = 0;
-  for (int32_t pass = 0; !StopRequested(record); ++pass) {
-    const int64_t now = Timing_Time();
+  while (!StopRequested(record)) {
     const int32_t processed = g_Processed.load(std::memory_order_relaxed);
-    const bool pending = processed < g_Submitted.load(std::memory_order_acquire);
-    int64_t deadline = now;
-    if (pass > 0) {
-      int64_t frameTime = static_cast<int64_t>(1000000.0 / FrameRate());
-      int64_t budget = frameTime;
-      if (pending && now - previousStart < budget) budget = now - previousStart;
-      if (budget > kMaxPassBudget) budget = kMaxPassBudget;
-      deadline = now + budget;
+    if (processed >= g_Submitted.load(std::memory_order_acquire)) {
+      WaitForWake();
+      continue;
     }
-    if (pending) {
-      // The arrays and blocks of the previous batch: the main thread has merged it since.
-      GCDeferList_FreeEmptied(&g_ThreadDefer);
-      FreeDetachedRun(g_HandOver.items, g_HandOver.handedCount, true);
-      g_Processed.store(processed + 1, std::memory_order_release);
-      g_Processed.notify_all();  // a main thread waiting for the batch
-    }
-    if (pass > 0) {
-      const int64_t after = Timing_Time();
-      if (pending) g_CollectionTime.store(static_cast<int32_t>(after - now), std::memory_order_relaxed);
-      const int64_t remaining = deadline - after;
-      if (pass == 1) {
-        sleep = 0;
-      } else if (static_cast<double>(sleep) > static_cast<double>(remaining) * 0.7) {
-        sleep = static_cast<int64_t>(static_cast<double>(remaining) * 0.7);
-      } else {
-        sleep += static_cast<int64_t>(static_cast<double>(remaining - sleep) * 0.02);
-      }
-      if (sleep < 0) sleep = 0;
-      if (sleep > 0) Pause(sleep);
-    }
-    previousStart = now;
+    const int64_t start = Timing_Time();
+    // The arrays and blocks of the previous batch: the main thread has merged it since.
+    GCDeferList_FreeEmptied(&g_ThreadDefer);
+    FreeDetachedRun(g_HandOver.items, g_HandOver.handedCount, true);
+    g_CollectionTime.store(static_cast<int32_t>(Timing_Time() - start), std::memory_order_relaxed);
+    g_Processed.store(processed + 1, std::memory_order_release);
+    g_Processed.notify_all();  // a main thread waiting for the batch
   }
   return 0;
 }
@@ -190,6 +157,7 @@ int32_t GCHandOver_Count() { return g_HandOver.count; }
 void GCHandOver_Submit() {
   g_HandOver.handedCount = g_HandOver.count;
   g_Submitted.store(g_Submitted.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+  Hurry();
 }
 
 void GCHandOver_FreeHere() {
@@ -203,8 +171,8 @@ bool GCThread_HasPendingWork() {
   return g_Processed.load(std::memory_order_acquire) < g_Submitted.load(std::memory_order_relaxed);
 }
 
-// Sleeps until the thread publishes the batch: the thread may be in its pause between passes,
-// and a wait that spun would take a core from it (and from everything else) for all that time.
+// Sleeps until the thread publishes the batch: a wait that spun would take a core from the
+// thread (and from everything else) for all that time.
 void GCThread_WaitIdle() {
   for (;;) {
     const int32_t processed = g_Processed.load(std::memory_order_acquire);
@@ -232,10 +200,6 @@ void GCThread_SetCollectionTime(int32_t microseconds) {
 }
 
 int32_t GCThread_CollectionTime() { return g_CollectionTime.load(std::memory_order_relaxed); }
-
-void GC_SetFrameRateSource(GCFrameRateSource source) {
-  g_FrameRate.store(source, std::memory_order_release);
-}
 
 void GC_StartThread() {
   if (g_ThreadRunning) return;

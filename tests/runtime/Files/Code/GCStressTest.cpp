@@ -84,14 +84,12 @@ class GCStress : public GCTest {
  protected:
   void SetUp() override {
     GCTest::SetUp();
-    GC_SetFrameRateSource([] { return 2000.0; });
     GC_StartThread();
     GC_SetThreaded(true);
     GC_SetTargetFrameTime(50);
   }
   void TearDown() override {
     GC_StopThread();
-    GC_SetFrameRateSource(nullptr);
     GCTest::TearDown();
   }
 };

@@ -2,6 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -51,18 +56,31 @@ class ProbeObject : public KVObjectBase {
   std::thread::id main_;
 };
 
+// The times the "GC Thread" gave up the processor of its own accord (-1: no such thread).
+long CollectorThreadWaits() {
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream status(task.path() / "status");
+    std::string line;
+    bool collector = false;
+    while (std::getline(status, line)) {
+      if (line == "Name:\tGC Thread") collector = true;
+      if (collector && line.rfind("voluntary_ctxt_switches:", 0) == 0)
+        return std::atol(line.c_str() + line.find(':') + 1);
+    }
+  }
+  return -1;
+}
+
 class GCThreadTest : public GCTest {
  protected:
   void SetUp() override {
     GCTest::SetUp();
-    GC_SetFrameRateSource([] { return 1000.0; });
     GC_StartThread();
     ASSERT_TRUE(GC_IsThreadRunning());
     GC_SetThreaded(true);
   }
   void TearDown() override {
     GC_StopThread();
-    GC_SetFrameRateSource(nullptr);
     GCTest::TearDown();
   }
   std::thread::id main_ = std::this_thread::get_id();
@@ -80,6 +98,23 @@ TEST_F(GCThreadTest, TheThreadFreesWhatTheMainThreadDetached) {
   EXPECT_FALSE(log.preFreeOffMain.load());
   EXPECT_EQ(log.threadFrees.load(), 50);
   EXPECT_FALSE(log.threadFreeOnMain.load());
+}
+
+TEST_F(GCThreadTest, WithNothingHandedOverTheThreadSleepsUntilABatchComes) {
+  FreeLog first, second;
+  for (int i = 0; i < 10; ++i) new ProbeObject(&first, main_);
+  Collect(0);
+  GC_CollectAll();
+  ASSERT_EQ(first.threadFrees.load(), 10);
+  const long before = CollectorThreadWaits();
+  ASSERT_GE(before, 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));  // frames with no garbage
+  EXPECT_EQ(CollectorThreadWaits(), before);
+  for (int i = 0; i < 10; ++i) new ProbeObject(&second, main_);
+  Collect(0);
+  GC_CollectAll();
+  EXPECT_EQ(second.threadFrees.load(), 10);
+  EXPECT_FALSE(second.threadFreeOnMain.load());
 }
 
 TEST_F(GCThreadTest, SharedStringsAndArraysComeBackToTheMainThreadInTheMerge) {
