@@ -152,32 +152,20 @@ uint8_t* VM_FastCallScript(uint32_t word, uint8_t* top, const uint8_t* operand, 
                                    [] {});
 }
 
-// The next instruction follows at once (VM_GoOn) unless the built-in moved the run: a raise, an
-// error that ended it, a call it entered.
-uint8_t* VM_FastCallBuiltin(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec) {
-  const int32_t after = exec->pc;
-  const VMBuffer* const buffer = exec->buffer;
-  uint8_t* const left = VM_CallBuiltin(VM_Read<int32_t>(operand), int32_t(word & 0xFFFF), top, exec);
-  if (g_VMExceptionPending || exec->pc != after || exec->buffer != buffer) [[unlikely]] return left;
-  return VM_GoOn(left, exec);
-}
-
 namespace {
 
-// The call proper, its arguments aligned. Apart, so that the check before it adds nothing to it.
-[[gnu::noinline]] uint8_t* CallBuiltinAligned(int32_t id, int32_t argc, uint8_t* top, VMExec* exec) {
-  if (!Function_IsBuiltin(id)) {
-    VM_Error(exec, "DoCall :: Execution Error - built-in function id %d is not registered (%d are) in %s", id,
-             g_BuiltinFunctions.count, VM_NameOf(exec));
-    return top;
-  }
-  if (!VM_HasEntries(exec, top, int64_t(argc) * 16, "DoCall")) return top;
+// The call of the registered built-in `id`, its `argc` arguments lying aligned at top: its name,
+// trace frame and context entry set around it and put back on every way out; then the arguments
+// are given back and the result takes the first one's slot (the slot below them without any).
+// kProfiled: the profiler's marker around it. Inline, so that the call instruction's own handler
+// saves its registers once.
+template <bool kProfiled>
+[[gnu::always_inline]] inline uint8_t* CallEntry(int32_t id, int32_t argc, uint8_t* top, VMExec* exec) {
   const BuiltinFunctionEntry& entry = Function_Entry(id);
   RValue result;
   RValue_StoreWhole(&result, 0, 0, KIND_UNDEFINED);
   RValue* args = reinterpret_cast<RValue*>(top);
-  const bool profiled = g_ProfilerActive;
-  if (profiled) Profiler::BeginMarker(PROFILER_CATEGORY_BUILTIN, id);
+  if constexpr (kProfiled) Profiler::BeginMarker(PROFILER_CATEGORY_BUILTIN, id);
   const uintptr_t savedOwner = g_CurrentArrayOwner;
   {
     // The name, the trace frame and the context entry are put back on every way out.
@@ -188,16 +176,16 @@ namespace {
       entry.handler(&result, exec->self, exec->other, argc, args);
     } catch (...) {
       g_CurrentArrayOwner = savedOwner;
-      if (profiled) Profiler::EndMarker();
+      if constexpr (kProfiled) Profiler::EndMarker();
       RValue_FreeIfRef(&result);
       for (int32_t i = 0; i < argc; ++i) VM_ReleaseToUndefined(&args[i]);  // the raise takes them
       throw;
     }
   }
   g_CurrentVMExec = exec;
-  if (profiled) Profiler::EndMarker();
+  if constexpr (kProfiled) Profiler::EndMarker();
   g_CurrentArrayOwner = savedOwner;
-  if (g_VMExceptionPending) {
+  if (g_VMExceptionPending) [[unlikely]] {
     // A raise from its callback goes to a try here: the arguments are the raise's too.
     RValue_FreeIfRef(&result);
     for (int32_t i = 0; i < argc; ++i) VM_ReleaseToUndefined(&args[i]);
@@ -208,6 +196,53 @@ namespace {
   std::memcpy(static_cast<void*>(slot), &result, sizeof result);
   return reinterpret_cast<uint8_t*>(slot);
 }
+
+// The call proper, its arguments aligned. Apart, so that the check before it adds nothing to it.
+[[gnu::noinline]] uint8_t* CallBuiltinAligned(int32_t id, int32_t argc, uint8_t* top, VMExec* exec) {
+  if (!Function_IsBuiltin(id)) {
+    VM_Error(exec, "DoCall :: Execution Error - built-in function id %d is not registered (%d are) in %s", id,
+             g_BuiltinFunctions.count, VM_NameOf(exec));
+    return top;
+  }
+  if (!VM_HasEntries(exec, top, int64_t(argc) * 16, "DoCall")) return top;
+  if (g_ProfilerActive) return CallEntry<true>(id, argc, top, exec);
+  return CallEntry<false>(id, argc, top, exec);
+}
+
+// The next instruction follows at once (VM_GoOn) unless the built-in moved the run: a raise, an
+// error that ended it, a call it entered.
+template <bool kUsual>
+[[gnu::always_inline]] inline uint8_t* CallBuiltinThenGoOn(uint32_t word, uint8_t* top, const uint8_t* operand,
+                                                           VMExec* exec) {
+  const int32_t after = exec->pc;
+  const VMBuffer* const buffer = exec->buffer;
+  const int32_t id = VM_Read<int32_t>(operand);
+  const int32_t argc = int32_t(word & 0xFFFF);
+  uint8_t* const left = kUsual ? CallEntry<false>(id, argc, top, exec) : VM_CallBuiltin(id, argc, top, exec);
+  if (g_VMExceptionPending || exec->pc != after || exec->buffer != buffer) [[unlikely]] return left;
+  return VM_GoOn(left, exec);
+}
+
+// Every built-in call by id but the usual one: out of line, so that the usual one keeps its registers.
+[[gnu::noinline, gnu::cold]] uint8_t* CallBuiltinInFull(uint32_t word, uint8_t* top, const uint8_t* operand,
+                                                        VMExec* exec) {
+  return CallBuiltinThenGoOn<false>(word, top, operand, exec);
+}
+
+}  // namespace
+
+// The usual call, inline here: a registered built-in, its arguments there and aligned, no profiler.
+uint8_t* VM_FastCallBuiltin(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec) {
+  const int32_t id = VM_Read<int32_t>(operand);
+  const uint8_t* const frame = reinterpret_cast<const uint8_t*>(exec->frame);
+  if ((reinterpret_cast<uintptr_t>(top) & 7) != 0 || !Function_IsBuiltin(id) || g_ProfilerActive ||
+      frame - top < int64_t(word & 0xFFFF) * 16) [[unlikely]] {
+    return CallBuiltinInFull(word, top, operand, exec);
+  }
+  return CallBuiltinThenGoOn<true>(word, top, operand, exec);
+}
+
+namespace {
 
 // A built-in takes aligned values: arguments at an odd 4-byte step of the stack move down 4 bytes
 // (into the headroom) for the call, and what it leaves moves back up: the result into their place,

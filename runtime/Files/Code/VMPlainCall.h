@@ -15,6 +15,7 @@
 #include "runtime/Files/Code/VMBuffer.h"
 #include "runtime/Files/Code/VMFramePop.h"
 #include "runtime/Files/Code/VMFusedHandlers.h"
+#include "runtime/Files/Code/VMRunOn.h"
 #include "runtime/Files/Code/VM_Exec.h"
 #include "runtime/Platform/ProfilerSections.h"
 
@@ -75,10 +76,17 @@ template <typename Place>
 // The callee's position: its first instruction, number 0 of its translation. kAtOnce: that
 // instruction's run follows in the same turn (one that starts a call itself, with room on the
 // native stack). kGoOn: the plain call's own handler, whose callee's first instruction follows by
-// its thread slot (VM_GoOn) where the native stack has room.
+// its register form where it has one (its place in registers, VMRunOn.h; the call checked the
+// headroom below the frame), else as kAtOnce's.
 template <bool kAtOnce, bool kGoOn = false>
 [[gnu::always_inline]] inline uint8_t* VM_EnterCallee(VMFrame* frame, const VMBuffer* buffer, VMExec* e) {
-  if constexpr (kAtOnce) {
+  if constexpr (kGoOn) {
+    const VMThreadSlot* const first = buffer->thread;
+    if (first->run != VM_RunJoined) {
+      return VM_RunOnAt<VMStep::kTook>(reinterpret_cast<uint8_t*>(frame), e, buffer->codeWords, first);
+    }
+  }
+  if constexpr (kAtOnce || kGoOn) {
     const uint8_t join = buffer->joins[0];
     const VMJoin kind = VM_JoinKind(join);
     if (kind != VM_JOIN_NONE && (kind != VM_JOIN_CALLS || VM_RoomToRunOn(e))) {
@@ -87,7 +95,6 @@ template <bool kAtOnce, bool kGoOn = false>
   }
   VM_StoreAlone(e->pc, 0);
   VM_StoreAlone(e->threadIndex, 0);
-  if constexpr (kGoOn) return VM_GoOn(reinterpret_cast<uint8_t*>(frame), e);
   return reinterpret_cast<uint8_t*>(frame);
 }
 
@@ -135,15 +142,22 @@ struct VMCallerPlace {
   int32_t next;
 };
 
-// The returned value into the caller's slot; kThenRun: the caller's next run follows in the same
-// turn, when it is a plain one or (with room on the native stack) one that goes on further, and
-// any other next instruction by its thread slot (VM_GoOn) where the native stack has room.
+// The returned value into the caller's slot; kThenRun: the caller's next instruction follows in
+// the same turn, by its register form where it has one, else when it is a plain run or (with room
+// on the native stack) one that goes on further, and any other by its thread slot (VM_GoOn) where
+// the native stack has room.
 // kPlace: the caller's position and handler number are stored here (a plain pop leaves them).
 // `value` null: the value lies in the slot already.
 template <bool kThenRun, bool kPlace = false>
 [[gnu::always_inline]] inline uint8_t* VM_DeliverToCaller(uint8_t* slot, const VMWholeHalves* value, VMExec* exec,
                                                           const VMCallerPlace& caller) {
   if constexpr (kThenRun) {
+    // A next instruction with a register form takes its place in registers (VMRunOn.h).
+    const VMThreadSlot* const next = caller.buffer->thread + caller.next;
+    if (next->run != VM_RunJoined) {
+      if (value != nullptr) VM_WriteHalves(slot, *value);
+      return next->run(slot, exec, caller.buffer->codeWords + caller.pc, next);
+    }
     const uint8_t join = caller.buffer->joins[caller.next];
     const VMJoin kind = VM_JoinKind(join);
     if (kind != VM_JOIN_NONE && (kind == VM_JOIN_PLAIN || VM_RoomToRunOn(exec))) {

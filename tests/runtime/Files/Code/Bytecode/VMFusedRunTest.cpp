@@ -11,11 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "runtime/Files/Code/ArgumentReaders.h"
 #include "runtime/Files/Code/CodeVariable.h"
 #include "runtime/Files/Code/ErrorReport.h"
+#include "runtime/Files/Code/GCContextStack.h"
 #include "runtime/Files/Code/IntrinsicsInternal.h"
 #include "runtime/Files/Code/KVObjectBase.h"
 #include "runtime/Files/Code/ScriptArguments.h"
+#include "runtime/Files/Code/StackTrace.h"
 #include "runtime/Files/Code/VMBuffer.h"
 #include "runtime/Files/Code/VMDebugSeam.h"
 #include "runtime/Files/Code/VMFusedHandlers.h"
@@ -25,6 +28,9 @@
 #include "runtime/Files/Code/VariableAccess.h"
 #include "runtime/Files/Script/ScriptError.h"
 #include "runtime/Files/Object/Instance.h"
+#include "runtime/Platform/MemoryManager.h"
+#include "runtime/Platform/ProfilerSections.h"
+#include "runtime/Platform/ProfilerTree.h"
 #include "tests/runtime/Files/Code/Bytecode/VMWorld.h"
 
 namespace {
@@ -975,6 +981,132 @@ TEST_F(VMFusedRun, ASingleInstructionAfterACallOrAReturnRunsAtOnceAsOneByOne) {
     Script(returned.c_str(), 0);
     Agree(entries[0], {Real(3)});
   }
+}
+
+// What a built-in sees of its own call, however the call reaches it: its name and argument count
+// (the readers' messages name them), the stack trace's innermost frame, and its arguments lying
+// aligned.
+std::string g_BuiltinSaw;
+void LookAtTheCall(RValue* result, KVObjectBase*, KVObjectBase*, int32_t argc, RValue* args) {
+  char* trace = StackTrace_BuildText();
+  g_BuiltinSaw += std::string(g_CurrentBuiltin.name) + "/" + std::to_string(g_CurrentBuiltin.argumentCount) + "/" +
+                  std::to_string(argc) + (reinterpret_cast<uintptr_t>(args) & 7 ? " misaligned " : " ") + trace;
+  KV_FREE(trace);
+  RValue_StoreWholeReal(result, KVGR(args, 0) + 10, KIND_NUMBER);
+}
+
+// The built-in call by id as its handler runs it and the full way: from a run that ends in the call,
+// after a branch in a loop storing its answer, above a 4-byte entry (its arguments moved down),
+// from inside a script the caller called, and with the profiler on. Each answers, reports (a
+// string where the built-in reads a number: the reader's message names it) and sees its call as
+// one by one, and the state it set is put back after it.
+TEST_F(VMFusedRun, ABuiltinSeesItsOwnCallWhicheverWayItIsCalledAsOneByOne) {
+  ids_["look"] = vmtest::RegisterBuiltin("vmtest_look", LookAtTheCall, 1);
+  RValue text{};
+  RValue_SetString(&text, "ab");
+  Script("  push.v arg.argument0\n  call.i look imm=1\n  push.i.e 1\n  add.i.v\n  ret.v\n", 0);
+  const struct {
+    const char* name;
+    std::string entry;
+    double answer;  // of the argument 5
+  } cases[] = {
+      {"a run ending in the call", "  push.v arg.argument0\n  call.i look imm=1\n  ret.v\n", 15},
+      {"a loop's call after its test",
+       "  push.i.e 2\n  pop.v.i local.n0\n  push.i.e 0\n  pop.v.i local.n1\nloop:\n"
+       "  push.l.v local.n0\n  push.i.e 0\n  set.i.v mode=6\n  bf done\n  push.v arg.argument0\n  call.i look imm=1\n"
+       "  pop.v.v local.n1\n  push.l.v local.n0\n  push.i.e 1\n  sub.i.v\n  pop.v.v local.n0\n  b loop\n"
+       "done:\n  push.l.v local.n1\n  ret.v\n",
+       15},
+      {"above a 4-byte entry",
+       "  push.i.e 7\n  push.v arg.argument0\n  call.i look imm=1\n  pop.v.v local.n1\n  conv.i.v\n  push.l.v local.n1\n"
+       "  add.v.v\n  ret.v\n",
+       22},
+      {"inside a called script", "  push.v arg.argument0\n  call.i scr imm=1\n  ret.v\n", 16},
+  };
+  const BuiltinCallState before = g_CurrentBuiltin;
+  const StackTraceFrame* const traceBefore = g_StackTraceHead;
+  const int32_t contextsBefore = g_GCContextStack.count;
+  for (const auto& c : cases) {
+    for (const bool profiled : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (profiled ? ", profiled" : ""));
+      if (profiled) Profiler_StartTree();
+      g_ProfilerActive = profiled;
+      for (const RValue& value : {Real(5), text}) {
+        g_BuiltinSaw.clear();
+        Outcome once = RunOnce(c.entry, {value});
+        const std::string fused = g_BuiltinSaw;
+        g_BuiltinSaw.clear();
+        {
+          VMFusionOff off;
+          Outcome plain = RunOnce(c.entry, {value});
+          EXPECT_EQ(plain.error, once.error);
+          RValue_FreeIfRef(&plain.result);
+        }
+        EXPECT_EQ(g_BuiltinSaw, fused);
+        if (RValue_Kind(&value) == KIND_NUMBER) {
+          EXPECT_EQ(once.error, "");
+          EXPECT_EQ(once.result.real, c.answer);
+          EXPECT_EQ(fused.substr(0, fused.find('\n') + 1), "vmtest_look/1/1 vmtest_look\n");
+        } else {
+          EXPECT_NE(once.error.find("vmtest_look argument 1 incorrect type"), std::string::npos) << once.error;
+        }
+        RValue_FreeIfRef(&once.result);
+        EXPECT_EQ(g_CurrentBuiltin.name, before.name);
+        EXPECT_EQ(g_CurrentBuiltin.argumentCount, before.argumentCount);
+        EXPECT_EQ(g_StackTraceHead, traceBefore);
+        EXPECT_EQ(g_GCContextStack.count, contextsBefore);
+      }
+      g_ProfilerActive = false;
+      if (profiled) Profiler_FreeTree();
+    }
+  }
+  RValue_FreeIfRef(&text);
+}
+
+// A callee entered by the plain call goes on into its first instruction, and its return into the
+// caller's next, by their register forms where they have one (a push, a branch, a store into a
+// local) and by their handlers where they have none (a fused run, a return): each pair answers,
+// reports and counts its branches as one by one and by the run loop alone, with an argument the
+// callee's first instruction refuses too.
+TEST_F(VMFusedRun, ACalleesFirstInstructionAndItsCallersNextRunAtOnceWhateverTheirFormAsOneByOne) {
+  RValue text{};
+  RValue_SetString(&text, "ab");
+  const char* const firsts[] = {
+      "  push.v arg.argument0\n  push.i.e 2\n  mul.i.v\n  ret.v\n",
+      "  b start\n  push.i.e 9\n  conv.i.v\n  ret.v\nstart:\n  push.v arg.argument0\n  ret.v\n",
+      "  push.l.v local.n0\n  pop.v.v local.n1\n  push.v arg.argument0\n  push.i.e 3\n  add.i.v\n  ret.v\n",
+      "  push.v arg.argument0\n  push.i.e 1\n  set.i.v mode=1\n  bf no\n  push.i.e 1\n  conv.i.v\n  ret.v\n"
+      "no:\n  push.i.e 0\n  conv.i.v\n  ret.v\n",
+      "  push.i.e 4\n  conv.i.v\n  ret.v\n",
+  };
+  const char* const nexts[] = {
+      "  pop.v.v local.n1\n  push.l.v local.n1\n  ret.v\n",
+      "  push.i.e 1\n  add.i.v\n  ret.v\n",
+      "  ret.v\n",
+      "  push.v arg.argument0\n  add.v.v\n  ret.v\n",
+      "  bf zero\n  push.i.e 1\n  conv.i.v\n  ret.v\nzero:\n  push.i.e 0\n  conv.i.v\n  ret.v\n",
+  };
+  for (const char* first : firsts) {
+    for (const int32_t locals : {0, 4}) {
+      Script(first, locals);
+      for (const char* next : nexts) {
+        const std::string entry = std::string("  push.v arg.argument0\n  call.i scr imm=1\n") + next;
+        for (const RValue& value : {Real(3), Real(0), text}) Agree(entry, {value});
+      }
+    }
+  }
+  Script(firsts[0]);
+  Outcome doubled = RunOnce(std::string("  push.v arg.argument0\n  call.i scr imm=1\n") + nexts[1], {Real(3)});
+  EXPECT_EQ(doubled.error, "");
+  EXPECT_EQ(doubled.result.real, 7);
+  Script(firsts[1]);
+  Outcome branched = RunOnce(std::string("  push.v arg.argument0\n  call.i scr imm=1\n") + nexts[3], {Real(3)});
+  EXPECT_EQ(branched.result.real, 6);
+  Script(firsts[0]);
+  Outcome refused = RunOnce(std::string("  push.v arg.argument0\n  call.i scr imm=1\n") + nexts[0], {text});
+  EXPECT_NE(refused.error, "");
+  RValue_FreeIfRef(&refused.result);
+  RValue_FreeIfRef(&text);
 }
 
 // The watchdog's report reached inside a callee entered by the plain call: the run ends with it,
