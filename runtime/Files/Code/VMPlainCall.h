@@ -80,15 +80,16 @@ template <typename Place>
 // headroom below the frame), else as kAtOnce's.
 template <bool kAtOnce, bool kGoOn = false>
 [[gnu::always_inline]] inline uint8_t* VM_EnterCallee(VMFrame* frame, const VMBuffer* buffer, VMExec* e) {
-  if constexpr (kGoOn) {
-    const VMThreadSlot* const first = buffer->thread;
-    if (first->run != VM_RunJoined) {
-      return VM_RunOnAt<VMStep::kTook>(reinterpret_cast<uint8_t*>(frame), e, buffer->codeWords, first);
-    }
-  }
   if constexpr (kAtOnce || kGoOn) {
     const uint8_t join = buffer->joins[0];
     const VMJoin kind = VM_JoinKind(join);
+    if constexpr (kGoOn) {
+      // Only a plain run's join may be a single instruction's, with a register form.
+      const VMThreadSlot* const first = buffer->thread;
+      if (kind == VM_JOIN_PLAIN && first->run != VM_RunJoined) {
+        return VM_RunOnAt<VMStep::kTook>(reinterpret_cast<uint8_t*>(frame), e, buffer->codeWords, first);
+      }
+    }
     if (kind != VM_JOIN_NONE && (kind != VM_JOIN_CALLS || VM_RoomToRunOn(e))) {
       return VM_RunAtOnce(reinterpret_cast<uint8_t*>(frame), e, buffer, 0, 0, join);
     }
@@ -142,22 +143,15 @@ struct VMCallerPlace {
   int32_t next;
 };
 
-// The returned value into the caller's slot; kThenRun: the caller's next instruction follows in
-// the same turn, by its register form where it has one, else when it is a plain run or (with room
-// on the native stack) one that goes on further, and any other by its thread slot (VM_GoOn) where
-// the native stack has room.
+// The returned value into the caller's slot; kThenRun: the caller's next run follows in the same
+// turn, when it is a plain one or (with room on the native stack) one that goes on further, and
+// any other next instruction by its thread slot (VM_GoOn) where the native stack has room.
 // kPlace: the caller's position and handler number are stored here (a plain pop leaves them).
 // `value` null: the value lies in the slot already.
 template <bool kThenRun, bool kPlace = false>
 [[gnu::always_inline]] inline uint8_t* VM_DeliverToCaller(uint8_t* slot, const VMWholeHalves* value, VMExec* exec,
                                                           const VMCallerPlace& caller) {
   if constexpr (kThenRun) {
-    // A next instruction with a register form takes its place in registers (VMRunOn.h).
-    const VMThreadSlot* const next = caller.buffer->thread + caller.next;
-    if (next->run != VM_RunJoined) {
-      if (value != nullptr) VM_WriteHalves(slot, *value);
-      return next->run(slot, exec, caller.buffer->codeWords + caller.pc, next);
-    }
     const uint8_t join = caller.buffer->joins[caller.next];
     const VMJoin kind = VM_JoinKind(join);
     if (kind != VM_JOIN_NONE && (kind == VM_JOIN_PLAIN || VM_RoomToRunOn(exec))) {
