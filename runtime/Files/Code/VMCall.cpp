@@ -154,6 +154,19 @@ uint8_t* VM_FastCallScript(uint32_t word, uint8_t* top, const uint8_t* operand, 
 
 namespace {
 
+// The collector's context entry of a built-in's call (null: what it copies has no container of
+// the caller's): the stack is put back to its depth before the call on every way out, one store.
+class BuiltinContextScope {
+ public:
+  BuiltinContextScope() : depth_(g_GCContextStack.count) { GC_PushContext(nullptr); }
+  ~BuiltinContextScope() { g_GCContextStack.count = depth_; }
+  BuiltinContextScope(const BuiltinContextScope&) = delete;
+  BuiltinContextScope& operator=(const BuiltinContextScope&) = delete;
+
+ private:
+  int32_t depth_;
+};
+
 // The call of the registered built-in `id`, its `argc` arguments lying aligned at top: its name,
 // trace frame and context entry set around it and put back on every way out; then the arguments
 // are given back and the result takes the first one's slot (the slot below them without any).
@@ -171,7 +184,7 @@ template <bool kProfiled>
     // The name, the trace frame and the context entry are put back on every way out.
     BuiltinCallScope call(entry.name, argc);
     StackTraceScope trace(entry.name);
-    GCContextScope context(nullptr);
+    BuiltinContextScope context;
     try {
       entry.handler(&result, exec->self, exec->other, argc, args);
     } catch (...) {

@@ -36,8 +36,10 @@ inline void VM_FreeOwnedLocals(VMExec* e, bool keepSmallMap) {
 // caller's code may still need its tables (a plain return has checked that it does not).
 // kPosition: its position and handler number too (a plain return stores them itself, once:
 // where the caller's next run follows at once, that run's own).
+// Answers the caller's frame, read before the stores, so that the caller's arguments need not read
+// it again.
 template <bool kPrepare, bool kPosition = true>
-[[gnu::always_inline]] inline void VM_TakeCallerState(VMExec* e, const VMFrame* frame) {
+[[gnu::always_inline]] inline VMFrame* VM_TakeCallerState(VMExec* e, const VMFrame* frame) {
   CCode* const code = frame->code;
   VMBuffer* const buffer = frame->buffer;
   VMFrame* const caller = frame->caller;
@@ -56,11 +58,12 @@ template <bool kPrepare, bool kPosition = true>
   // Alone: packed into one vector store, the two would take more instructions.
   VM_StoreAlone(e->buffer, buffer);
   VM_StoreAlone(e->frame, caller);  // only the base frame has none
+  return caller;
 }
 
-// The caller's arguments become the running ones again.
-inline void VM_TakeCallerArguments(VMExec* e, const VMFrame* frame) {
-  RValue* const callerArgs = VM_CallerArguments(frame);
+// The caller's arguments become the running ones again: they lie above `caller`, the frame's caller.
+inline void VM_TakeCallerArguments(VMExec* e, const VMFrame* frame, const VMFrame* caller) {
+  RValue* const callerArgs = VM_ArgumentsAbove(caller);
   e->args = callerArgs;
   e->argCount = frame->argCount;
   g_ScriptArguments.values = callerArgs;
@@ -84,7 +87,7 @@ inline void VM_TakeCallerArguments(VMExec* e, const VMFrame* frame) {
     frame->constructed->prototype = frame->savedPrototype;
   }
   VM_FreeOwnedLocals(e, false);
-  VM_TakeCallerState<true>(e, frame);
+  const VMFrame* const caller = VM_TakeCallerState<true>(e, frame);
   if (frame->tryRecords != nullptr) VM_FreeTryRecords(frame);
   RValue* const returningValues = g_ScriptArguments.values;
   const int32_t returningCount = g_ScriptArguments.count;
@@ -92,7 +95,7 @@ inline void VM_TakeCallerArguments(VMExec* e, const VMFrame* frame) {
     RValue_FreeIfRef(&returningValues[i]);
     RValue_StoreWhole(&returningValues[i], 0, 0, KIND_UNDEFINED);
   }
-  VM_TakeCallerArguments(e, frame);
+  VM_TakeCallerArguments(e, frame, caller);
   return at + sizeof(VMFrame) + 16 * size_t(returningArgs) + VM_FrameShift(marker);
 }
 
@@ -126,7 +129,6 @@ inline bool VM_IsPlainReturn(const VMExec* e) {
   --e->depth;
   const int32_t returningArgs = e->argCount;
   VM_ReleaseLocalSlots(e->locals);
-  VM_TakeCallerState<false, false>(e, frame);
-  VM_TakeCallerArguments(e, frame);
+  VM_TakeCallerArguments(e, frame, VM_TakeCallerState<false, false>(e, frame));
   return reinterpret_cast<uint8_t*>(frame) + sizeof(VMFrame) + 16 * size_t(returningArgs);
 }
