@@ -1075,8 +1075,8 @@ TEST_F(VMFusedRun, ACalleesFirstInstructionAndItsCallersNextRunAtOnceWhateverThe
       "  push.v arg.argument0\n  push.i.e 2\n  mul.i.v\n  ret.v\n",
       "  b start\n  push.i.e 9\n  conv.i.v\n  ret.v\nstart:\n  push.v arg.argument0\n  ret.v\n",
       "  push.l.v local.n0\n  pop.v.v local.n1\n  push.v arg.argument0\n  push.i.e 3\n  add.i.v\n  ret.v\n",
-      "  push.v arg.argument0\n  push.i.e 1\n  set.i.v mode=1\n  bf no\n  push.i.e 1\n  conv.i.v\n  ret.v\n"
-      "no:\n  push.i.e 0\n  conv.i.v\n  ret.v\n",
+      ("  push.v arg.argument0\n  push.i.e 1\n  set.i.v mode=1\n  bf no\n  push.i.e 1\n  conv.i.v\n  ret.v\n"
+       "no:\n  push.i.e 0\n  conv.i.v\n  ret.v\n"),
       "  push.i.e 4\n  conv.i.v\n  ret.v\n",
   };
   const char* const nexts[] = {
