@@ -60,21 +60,9 @@ uint8_t* PlainConditional(uint32_t word, uint8_t* top, const uint8_t*, VMExec* e
   return CountThenGoOn(top + 4, exec);
 }
 
-// Their register forms. The branch at `at` (slot `slot`) to its target, counted: the target's run
-// at once, or, when the count reached its turn, the place the branch would have left stored for
-// the turn. The target's slot is the branch slot's jump away.
-[[gnu::always_inline]] inline uint8_t* GoToTarget(uint8_t* top, VMExec* e, const uint8_t* at, const VMThreadSlot* slot,
-                                                  uint32_t word) {
-  const uint8_t* const target = at + int64_t(VM_BranchOffset(word)) * 4;
-  const VMThreadSlot* const next = slot + slot->jump;
-  if (VM_CountBranchQuietly()) return VM_RunOnAt<VMStep::kTook>(top, e, target, next);
-  const VMBuffer* buffer = e->buffer;
-  VM_StoreBranchPlace(e, int32_t(at - buffer->codeWords), int32_t(target - buffer->codeWords),
-                      int32_t(next - buffer->thread));
-  return VM_BranchCountReachedAt(0, top, nullptr, e);
-}
+// Their register forms.
 uint8_t* PlainBranchOn(uint8_t* top, VMExec* e, const uint8_t* at, const VMThreadSlot* slot) {
-  return GoToTarget(top, e, at, slot, VM_Read<uint32_t>(at));
+  return VM_GoToTarget(top, e, at, slot, VM_Read<uint32_t>(at));
 }
 template <bool kOnTrue, bool kVerified>
 uint8_t* PlainConditionalOn(uint8_t* top, VMExec* e, const uint8_t* at, const VMThreadSlot* slot) {
@@ -82,10 +70,9 @@ uint8_t* PlainConditionalOn(uint8_t* top, VMExec* e, const uint8_t* at, const VM
   if (!kVerified && frame != nullptr && frame - top < 4) {
     return VM_RunPlain<PlainConditional<kOnTrue, false>, 4>(top, e, at, slot);
   }
-  if ((VM_Read<int32_t>(top) != 0) == kOnTrue) return GoToTarget(top + 4, e, at, slot, VM_Read<uint32_t>(at));
+  if ((VM_Read<int32_t>(top) != 0) == kOnTrue) return VM_GoToTarget(top + 4, e, at, slot, VM_Read<uint32_t>(at));
   if (VM_CountBranchQuietly()) return VM_Next<4, VMStep::kTook>(top + 4, e, at, slot);
-  VM_StorePlace(e, at, 4, slot);
-  return VM_BranchCountReachedAt(0, top + 4, nullptr, e);
+  return VM_BranchTurn(top + 4, e, at, at + 4, slot + 1);
 }
 
 uint8_t* Duplicate(uint32_t word, uint8_t* top, VMExec* exec) {
@@ -146,6 +133,13 @@ uint8_t* Swap(uint32_t word, uint8_t* top, VMExec* exec) {
 }
 
 }  // namespace
+
+uint8_t* VM_BranchTurn(uint8_t* top, VMExec* e, const uint8_t* at, const uint8_t* next, const VMThreadSlot* nextSlot) {
+  const VMBuffer* buffer = e->buffer;
+  VM_StoreBranchPlace(e, int32_t(at - buffer->codeWords), int32_t(next - buffer->codeWords),
+                      int32_t(nextSlot - buffer->thread));
+  return VM_BranchCountReachedAt(0, top, nullptr, e);
+}
 
 uint8_t* VM_DoB(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec) {
   VM_TakeBranch(word, exec);

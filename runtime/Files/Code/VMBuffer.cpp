@@ -136,9 +136,10 @@ VMJoin JoinKindAt(const uint8_t* at, VMHandler handler) {
   return goesOn ? VM_JOIN_PLAIN : VM_JOIN_NONE;
 }
 
-// The thread slot of handler `handler` of an instruction of `size` bytes: its register form, or
-// the joined run of its own form.
-VMRunOn ThreadFormOf(VMHandler handler, int32_t size) {
+// The thread slot of handler `handler` of the instruction at `at` (`size` bytes): its register
+// form, or the joined run of its own form.
+VMRunOn ThreadFormOf(VMHandler handler, const uint8_t* at, int32_t size) {
+  if (VMRunOn form = VM_FusedRunOnOf(handler, at)) return form;
   for (VMRunOn (*formOf)(VMHandler, int32_t) : {VM_PushRunOnOf, VM_FastRunOnOf, VM_CompareRunOnOf,
                                                 VM_ArithmeticRunOnOf, VM_BranchRunOnOf, VM_FastPushRunOnOf}) {
     if (VMRunOn form = formOf(handler, size)) return form;
@@ -248,7 +249,7 @@ bool VMBuffer::PrepareThreadedCode(const char* entryName) {
   for (int32_t off = 0, k = 0; off < codeSize; ++k) {
     const int32_t size = VM_InstructionSize(VM_Read<uint32_t>(codeWords + off));
     kinds[k] = VM_JoinByte(JoinKindAt(codeWords + off, table[k]), size);
-    slots[k].run = ThreadFormOf(table[k], size);
+    slots[k].run = ThreadFormOf(table[k], codeWords + off, size);
     const uint32_t word = VM_Read<uint32_t>(codeWords + off);
     if (IsBranch(word)) slots[k].jump = index[VM_BranchTarget(off, word) / 4] - k;  // FindFault checked it
     off += size;
@@ -279,6 +280,13 @@ void VMBuffer::ReleaseThreadedCode() {
   joins = nullptr;
   thread = nullptr;
   plainCallArgs = INT32_MAX;
+}
+
+uint8_t* VM_LeaveAt(uint8_t* top, VMExec* e, const uint8_t* at, const VMThreadSlot* slot) {
+  const VMBuffer* buffer = e->buffer;
+  e->pc = int32_t(at - buffer->codeWords);
+  e->threadIndex = int32_t(slot - buffer->thread);
+  return top;
 }
 
 uint8_t* VM_RunJoined(uint8_t* top, VMExec* e, const uint8_t* at, const VMThreadSlot* slot) {

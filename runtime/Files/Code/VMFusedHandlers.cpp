@@ -7,6 +7,8 @@
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Code/VMBuffer.h"
 #include "runtime/Files/Code/VMDebugSeam.h"
+#include "runtime/Files/Code/VMFusedOperands.h"
+#include "runtime/Files/Code/VMFusedRunOn.h"
 #include "runtime/Files/Code/VMHandlers.h"
 #include "runtime/Files/Code/VMNumberCompare.h"
 #include "runtime/Files/Code/VMPlainCall.h"
@@ -40,8 +42,9 @@ constexpr uint32_t kReferenceForm = VM_REF_NO_INDEX | VM_REF_SCOPE_IN_WORD | VM_
 
 bool g_FusionOn = true;
 
-// Where an operand comes from, and where the result goes.
-enum Source { kLocal, kArgument, kImmediate, kInt32 };
+using namespace vm_fused;
+
+// Where a fused run's result goes.
 // kIntoLocalThenNext: a store whose next instruction starts a fused loop step or test, run at once.
 // kIntoLocalThenLoop: a store and the loop's jump back to its fused test, which runs at once.
 enum Sink {
@@ -54,60 +57,11 @@ enum Sink {
   kIntoLocalThenNext,
   kIntoLocalThenLoop
 };
-
-constexpr int32_t SizeOf(Source source) { return source == kImmediate ? 4 : 8; }
-constexpr bool IsWhole(Source source) { return source == kLocal || source == kArgument; }
-
-// --- Reading the operands --------------------------------------------------------------------------
-
-// The argument a plain argument variable names; false when the general read must answer (no
-// passed argument of that number, "argument" itself, which takes an index, or names changed).
-[[gnu::always_inline]] inline bool ArgumentOf(uint32_t reference, const VMExec* e, const RValue** out) {
-  const uint32_t number = (reference & VM_REF_SLOT_MASK) - VM_CachedArgumentZero();
-  if (number >= uint32_t(e->argCount)) return false;
-  *out = &e->args[number];  // a run with arguments always has their array
-  return true;
-}
-
-// The whole number an operand pushes; false when it is no number or the locals' object is made.
-template <Source kSource>
-[[gnu::always_inline]] inline bool ReadNumber(const uint8_t* at, const VMExec* e, RValue* out) {
-  const uint32_t reference = VM_Read<uint32_t>(at + 4);
-  const RValue* value = nullptr;
-  if constexpr (kSource == kLocal) {
-    const VMLocalsState& locals = e->locals;
-    const uint32_t slot = reference & VM_REF_SLOT_MASK;
-    if (locals.slots == nullptr || slot >= uint32_t(locals.slotCount)) return false;
-    value = &locals.slots[slot];
-  } else {
-    if (!ArgumentOf(reference, e, &value)) return false;
-  }
-  if (RValue_Kind(value) != KIND_NUMBER) return false;
-  *out = *value;
-  return true;
-}
-
-template <Source kSource>
-[[gnu::always_inline]] inline bool ReadRight(const uint8_t* at, const VMExec* e, double* out) {
-  if constexpr (IsWhole(kSource)) {
-    RValue value;
-    if (!ReadNumber<kSource>(at, e, &value)) return false;
-    *out = value.real;
-  } else if constexpr (kSource == kImmediate) {
-    *out = double(VM_Immediate(VM_Read<uint32_t>(at)));
-  } else {
-    *out = double(VM_Read<int32_t>(at + 4));
-  }
-  return true;
+constexpr bool IsIntoLocal(Sink sink) {
+  return sink == kIntoLocal || sink == kIntoLocalThenJump || sink == kIntoLocalThenNext || sink == kIntoLocalThenLoop;
 }
 
 uint8_t* FastPushArgument(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e);
-
-// The handler number at a branch's target `pc` (at the end, the end's). A fused handler runs from
-// a prepared table, so the running code's index table is there, and its branch was checked to
-// land on an instruction or at the end, which has an entry past the code's words: the table is
-// read without the bounds.
-inline int32_t IndexAt(const VMExec* e, int32_t pc) { return VM_IndexTable(e)[uint32_t(pc) / 4]; }
 
 // The first instruction alone, by its own handler.
 template <Source kSource>
@@ -189,85 +143,35 @@ template <int32_t kSteps>
 // entries the instructions would have pushed and taken are not written: only the result is.
 // A comparison and its branch (kBranch) may know the comparison's mode (kMode, 0: read from the
 // word) and whether the branch goes on true (kOnTrue 1) or false (0; -1: read from the word).
+// A branch and a store into a local are run by their register form (VMFusedRunOn.h), which the
+// run's thread slot holds, where no debugger asks before each instruction.
 template <Source kLeft, Source kRight, Sink kSink, int32_t kMode = 0, int32_t kOnTrue = -1>
 uint8_t* Fused(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
   const uint8_t* at = operand - 4;
-  const uint8_t* right = at + SizeOf(kLeft);
-  const uint8_t* op = right + SizeOf(kRight);
-  RValue left;
-  double r = 0;
-  if (g_VMDebugHooks.shouldTrap != nullptr || !ReadNumber<kLeft>(at, e, &left) || !ReadRight<kRight>(right, e, &r)) {
-    return First<kLeft>(word, top, operand, e);
-  }
-  const uint32_t opWord = VM_Read<uint32_t>(op);
-  // The position after the operator.
-  const int32_t afterOperator = FirstEnd(e) + SizeOf(kRight) + 4;
-  if constexpr (kSink == kBranch) {
-    const double epsilon = g_CompareEpsilon;
-    const double difference = IsWhole(kRight) ? VM_RealDifference(left.real, r, epsilon) : left.real - r;
-    const bool truth = VM_CompareByDifference(kMode != 0 ? kMode : VM_Mode(opWord), difference, epsilon);
-    const uint32_t branch = VM_Read<uint32_t>(op + 4);
-    // The translation fused only bt and bf here, which differ in one bit of the operation.
-    static_assert((kOpBranchTrue ^ kOpBranchFalse) & 8 && (kOpBranchTrue & 8) == 0);
-    const bool onTrue = kOnTrue >= 0 ? kOnTrue == 1 : (branch & uint32_t{8} << 24) == 0;
-    int32_t pc = afterOperator + 4;
-    int32_t index = e->threadIndex + 3;
-    if (truth == onTrue) {
-      pc = int32_t(VM_BranchTarget(afterOperator, branch));
-      index = IndexAt(e, pc);
-    }
-    // A count that reached its turn (messages, the watchdog) leaves what follows to the run loop.
-    if (VM_CountBranchQuietly()) return VM_RunOnAfterBranch(top, e, afterOperator, pc, index);
-    VM_StoreBranchPlace(e, afterOperator, pc, index);
-    VM_BranchCountReached(e);
-    return top;
+  if constexpr (kSink == kBranch || IsIntoLocal(kSink)) {
+    if (g_VMDebugHooks.shouldTrap != nullptr) return First<kLeft>(word, top, operand, e);
+    const VMThreadSlot* slot = e->buffer->thread + (e->threadIndex - 1);
+    return slot->run(top, e, at, slot);
   } else {
+    const uint8_t* right = at + SizeOf(kLeft);
+    const uint8_t* op = right + SizeOf(kRight);
+    RValue left;
+    double r = 0;
+    if (g_VMDebugHooks.shouldTrap != nullptr || !ReadNumber<kLeft>(at, e, &left) || !ReadRight<kRight>(right, e, &r)) {
+      return First<kLeft>(word, top, operand, e);
+    }
     // The typed path's whole-number result: in the left entry's place, its flags word kept.
-    left.real = VM_Operation(opWord) == kOpAdd ? left.real + r : left.real - r;
+    left.real = VM_Operation(VM_Read<uint32_t>(op)) == kOpAdd ? left.real + r : left.real - r;
     if constexpr (kSink == kOnStackThenReturn) {
       return ReturnAtOnce<3>(top, VM_ReadHalves(reinterpret_cast<const uint8_t*>(&left)), e, op + 4,
                              SizeOf(kRight) + 4);
     } else if constexpr (kSink == kOnStackThenCall) {
       return PushThenCall<3>(top - 16, &left, e, op + 4, SizeOf(kRight) + 4);
-    } else if constexpr (kSink == kOnStack) {
-      e->pc = afterOperator;
+    } else {
+      e->pc = FirstEnd(e) + SizeOf(kRight) + 4;  // after the operator
       e->threadIndex += 2;
       std::memcpy(top - 16, &left, 16);
       return top - 16;
-    } else {
-      VMLocalsState& locals = e->locals;
-      const uint32_t slot = VM_Read<uint32_t>(op + 8) & VM_REF_SLOT_MASK;
-      if (locals.slots == nullptr || slot >= uint32_t(locals.slotCount)) return First<kLeft>(word, top, operand, e);
-      locals.slots[slot] = left;
-      if constexpr (kSink == kIntoLocalThenJump || kSink == kIntoLocalThenLoop) {
-        // The loop's jump back, counted as the branch itself would count it. A count that reached
-        // its turn (messages, the watchdog) leaves what follows to the run loop.
-        const int32_t jumpPc = afterOperator + 8;
-        const int32_t pc = int32_t(VM_BranchTarget(jumpPc, VM_Read<uint32_t>(op + 12)));
-        const int32_t index = IndexAt(e, pc);
-        if (VM_CountBranchQuietly()) {
-          // The fused test there (its first push 8 bytes) at once, the position stored once:
-          // it goes on into the run after it only with room on the native stack.
-          if constexpr (kSink == kIntoLocalThenLoop) {
-            const uint8_t* test = VM_CodeWords(e) + pc;
-            const VMHandler handler = VM_Handlers(e)[index];
-            e->instrPc = pc;
-            VM_StoreAlone(e->pc, pc + 8);
-            VM_StoreAlone(e->threadIndex, index + 1);
-            return handler(VM_Read<uint32_t>(test), top, test + 4, e);
-          }
-          return VM_RunOnAfterBranch(top, e, jumpPc, pc, index);
-        }
-        VM_StoreBranchPlace(e, jumpPc, pc, index);
-        VM_BranchCountReached(e);
-        return top;
-      }
-      // The translation found a fused loop step or test there (a branch goes on only with room on
-      // the native stack).
-      if constexpr (kSink == kIntoLocalThenNext) return StepThenRunNext<8>(top, e, op + 12, afterOperator + 8, 3);
-      e->pc = afterOperator + 8;
-      e->threadIndex += 3;
-      return top;
     }
   }
 }
@@ -762,4 +666,51 @@ VMRunOn VM_FastPushRunOnOf(VMHandler handler, int32_t size) {
     return VM_RunOnForm<PushInlineCopy<8>, PushInline<8>, 12, VMStep::kPushed>;
   }
   return nullptr;
+}
+
+namespace {
+
+// The register form of the step at `at` (kThenJump: the loop's jump after it): its operator and
+// whether its store goes back into its left local are read from the words.
+template <Source kLeft, Source kRight, bool kThenJump>
+VMRunOn StepFor(const uint8_t* at) {
+  constexpr int32_t kOperator = SizeOf(kLeft) + SizeOf(kRight);
+  const bool add = VM_Operation(VM_Read<uint32_t>(at + kOperator)) == kOpAdd;
+  const uint32_t into = VM_Read<uint32_t>(at + kOperator + 8) & VM_REF_SLOT_MASK;
+  if (kLeft == kLocal && into == (VM_Read<uint32_t>(at + 4) & VM_REF_SLOT_MASK)) {
+    return add ? StepOn<kLocal, kRight, true, true, kThenJump> : StepOn<kLocal, kRight, false, true, kThenJump>;
+  }
+  return add ? StepOn<kLeft, kRight, true, false, kThenJump> : StepOn<kLeft, kRight, false, false, kThenJump>;
+}
+
+// The register form of the fused handler `handler` at `at` for a left and a right: its test's or
+// its step's, or null.
+template <Source kLeft, Source kRight>
+VMRunOn FormFor(VMHandler handler, const uint8_t* at) {
+  if (handler == Fused<kLeft, kRight, kIntoLocal> || handler == Fused<kLeft, kRight, kIntoLocalThenNext>) {
+    return StepFor<kLeft, kRight, false>(at);
+  }
+  if (handler == Fused<kLeft, kRight, kIntoLocalThenJump> || handler == Fused<kLeft, kRight, kIntoLocalThenLoop>) {
+    return StepFor<kLeft, kRight, true>(at);
+  }
+  if (handler == Fused<kLeft, kRight, kBranch>) return TestOn<kLeft, kRight, 0, -1>;
+  if (handler == Fused<kLeft, kRight, kBranch, 1, 1>) return TestOn<kLeft, kRight, 1, 1>;
+  if (handler == Fused<kLeft, kRight, kBranch, 1, 0>) return TestOn<kLeft, kRight, 1, 0>;
+  if (handler == Fused<kLeft, kRight, kBranch, 6, 1>) return TestOn<kLeft, kRight, 6, 1>;
+  if (handler == Fused<kLeft, kRight, kBranch, 6, 0>) return TestOn<kLeft, kRight, 6, 0>;
+  return nullptr;
+}
+template <Source kLeft>
+VMRunOn FormForLeft(VMHandler handler, const uint8_t* at) {
+  if (VMRunOn form = FormFor<kLeft, kLocal>(handler, at)) return form;
+  if (VMRunOn form = FormFor<kLeft, kArgument>(handler, at)) return form;
+  if (VMRunOn form = FormFor<kLeft, kImmediate>(handler, at)) return form;
+  return FormFor<kLeft, kInt32>(handler, at);
+}
+
+}  // namespace
+
+VMRunOn VM_FusedRunOnOf(VMHandler handler, const uint8_t* at) {
+  if (VMRunOn form = FormForLeft<kLocal>(handler, at)) return form;
+  return FormForLeft<kArgument>(handler, at);
 }

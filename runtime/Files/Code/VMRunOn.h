@@ -19,6 +19,7 @@
 #include "runtime/Files/Code/VMBuffer.h"
 #include "runtime/Files/Code/VMFusedHandlers.h"
 #include "runtime/Files/Code/VMHandler.h"
+#include "runtime/Files/Code/VMHandlers.h"
 
 // The slot form of a handler without a register form (and of the code's end).
 uint8_t* VM_RunJoined(uint8_t* top, VMExec* exec, const uint8_t* at, const VMThreadSlot* slot);
@@ -31,16 +32,13 @@ VMRunOn VM_CompareRunOnOf(VMHandler handler, int32_t size);
 VMRunOn VM_ArithmeticRunOnOf(VMHandler handler, int32_t size);
 VMRunOn VM_BranchRunOnOf(VMHandler handler, int32_t size);
 VMRunOn VM_FastPushRunOnOf(VMHandler handler, int32_t size);
+// The register form of the fused run `handler` starting at `at`, or null (VMFusedRunOn.h).
+VMRunOn VM_FusedRunOnOf(VMHandler handler, const uint8_t* at);
 
 // Leaves the run to the run loop at the instruction at `at` (slot `slot`): its place stored as the
-// place of the instruction to run next.
-[[gnu::always_inline]] inline uint8_t* VM_LeaveAt(uint8_t* top, VMExec* e, const uint8_t* at,
-                                                  const VMThreadSlot* slot) {
-  const VMBuffer* buffer = e->buffer;
-  e->pc = int32_t(at - buffer->codeWords);
-  e->threadIndex = int32_t(slot - buffer->thread);
-  return top;
-}
+// place of the instruction to run next. Out of line in the register form, so that a form moves
+// none of its arguments for it.
+[[gnu::noinline, gnu::cold]] uint8_t* VM_LeaveAt(uint8_t* top, VMExec* e, const uint8_t* at, const VMThreadSlot* slot);
 
 // The place the run loop stores before it runs the instruction at `at` (`size` bytes, slot
 // `slot`): the running instruction, the position after it and the next handler number.
@@ -85,4 +83,21 @@ template <auto kWork, VMHandler kHandler, int32_t kSize, VMStep kStep>
 uint8_t* VM_RunOnForm(uint8_t* top, VMExec* e, const uint8_t* at, const VMThreadSlot* slot) {
   if (uint8_t* result = kWork(VM_Read<uint32_t>(at), top, at + 4, e)) return VM_Next<kSize, kStep>(result, e, at, slot);
   return VM_RunPlain<kHandler, kSize>(top, e, at, slot);
+}
+
+// A branch's register form's way when the count reached its turn (the branch at `at` going on
+// at `next`, slot `nextSlot`): the place the branch would have left stored, then the turn. Out of
+// line in the register form, so that a form keeps nothing across it.
+[[gnu::noinline, gnu::cold]] uint8_t* VM_BranchTurn(uint8_t* top, VMExec* e, const uint8_t* at, const uint8_t* next,
+                                                    const VMThreadSlot* nextSlot);
+
+// The branch at `at` (slot `slot`, word `word`) to its target, counted: the target's run at once,
+// or, when the count reached its turn, the place the branch would have left stored for the turn.
+// The target's slot is the branch slot's jump away.
+[[gnu::always_inline]] inline uint8_t* VM_GoToTarget(uint8_t* top, VMExec* e, const uint8_t* at,
+                                                     const VMThreadSlot* slot, uint32_t word) {
+  const uint8_t* const target = at + int64_t(VM_BranchOffset(word)) * 4;
+  const VMThreadSlot* const next = slot + slot->jump;
+  if (!VM_CountBranchQuietly()) [[unlikely]] return VM_BranchTurn(top, e, at, target, next);
+  return VM_RunOnAt<VMStep::kTook>(top, e, target, next);
 }
