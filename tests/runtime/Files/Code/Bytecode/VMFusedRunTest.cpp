@@ -41,6 +41,7 @@ using vmworld::VMWorld;
 struct Outcome {
   RValue result{};
   std::string error;
+  int32_t errorPc = -1;  // the instruction the report names (its line, with debug information)
   int32_t branches = 0;  // branches counted (the watchdog and the message pump go by them)
   bool fused = false;    // the first instruction took a fused handler
 };
@@ -94,6 +95,7 @@ class VMFusedRun : public VMWorld {
   Outcome RunOnce(const std::string& text, std::vector<RValue> args, int32_t at = 0) {
     Outcome out;
     vmtest::ErrorCapture::text.clear();
+    vmtest::ErrorCapture::pc = -1;
     vmtest::TestCode code("entry", text, ids_, int32_t(args.size()), 4, Slot);
     VM_SetLocalsCount(4);
     RValue_StoreWholeReal(&out.result, -1, KIND_NUMBER);
@@ -104,6 +106,7 @@ class VMFusedRun : public VMWorld {
     }
     out.branches = int32_t(uint32_t(g_VMBranchCount) - uint32_t(branchesBefore));
     out.error = vmtest::ErrorCapture::text;
+    out.errorPc = vmtest::ErrorCapture::pc;
     const VMBuffer* buffer = code.code()->code;
     if (buffer->handlers != nullptr) {
       const uint8_t* word = buffer->codeWords + at;
@@ -138,6 +141,7 @@ class VMFusedRun : public VMWorld {
       const char* const way = same ? "one by one" : "the run loop alone";
       EXPECT_EQ(Describe(fused.result, same), Describe(other->result, same)) << way << ":\n" << text;
       EXPECT_EQ(fused.error, other->error) << way << ":\n" << text;
+      EXPECT_EQ(fused.errorPc, other->errorPc) << way << ":\n" << text;
       EXPECT_EQ(fused.branches, other->branches) << way << ":\n" << text;
     }
     RValue_FreeIfRef(&fused.result);
@@ -358,6 +362,94 @@ TEST_F(VMFusedRun, ALoopsStepRunsItsTestAtOnceAsOneByOne) {
   EXPECT_EQ(RunOnce(down, {Real(9000)}).branches, 18001);
   for (const RValue& limit : {Real(4500), int32}) EXPECT_TRUE(Agree(up, {limit}, kStep));
   EXPECT_EQ(RunOnce(up, {Real(4500)}).result.real, 4500.0);
+}
+
+// Loops whose tests and steps go on into one another without storing their place: each answers,
+// reports (naming the same instruction), counts its branches and leaves its locals as one by one
+// and as the run loop alone, where a turn leaves the chain: a test falling through or branching
+// away, a step into another local, the step's left an argument, the locals' object made halfway
+// (the forms then take the object's way), a report right after a step or a test, and the branch
+// count's turns (messages, the watchdog) inside the loop.
+TEST_F(VMFusedRun, LoopsOfTestsAndStepsAnswerAndReportAsOneByOne) {
+  // n0 counts from argument0 down to 0, n1 sums what n0 was; n2 holds 0; argument1 is a string.
+  const std::string down =
+      "  push.v arg.argument0\n  pop.v.v local.n0\n  push.d 0\n  pop.v.d local.n1\n  push.d 0\n  pop.v.d local.n2\n"
+      "loop:\n  push.l.v local.n0\n  push.i.e 0\n  set.i.v mode=6\n  bf done\n"
+      "  push.l.v local.n1\n  push.l.v local.n0\n  add.v.v\n  pop.v.v local.n1\n"
+      "  push.l.v local.n0\n  push.i.e 1\n  sub.i.v\n  pop.v.v local.n0\n  b loop\n"
+      "done:\n  push.l.v local.n1\n  ret.v\n";
+  constexpr int32_t kTest = 56;  // the loop's test
+  const auto with = [&](const std::string& from, const std::string& to) {
+    std::string text = down;
+    text.replace(text.find(from), from.size(), to);
+    return text;
+  };
+  constexpr double kReport = -1;
+  const struct {
+    std::string program;
+    double count;   // argument0
+    double answer;  // or kReport
+  } cases[] = {
+      {down, 40, 820},
+      {down, 0.5, 0.5},
+      {down, -3, 0},
+      // The test's sense and mode turned about: bt on <=, and on == (the mode read from the word).
+      {with("set.i.v mode=6\n  bf done\n", "set.i.v mode=2\n  bt done\n"), 12, 78},
+      {with("set.i.v mode=6\n  bf done\n", "set.i.v mode=3\n  bt done\n"), 9, 45},
+      // Against a local; the step into another local and back, by an int32 constant.
+      {with("push.i.e 0\n  set.i.v mode=6", "push.l.v local.n2\n  set.v.v mode=6"), 10, 55},
+      {with("push.i.e 1\n  sub.i.v\n  pop.v.v local.n0\n",
+            "push.i 70001\n  sub.i.v\n  pop.v.v local.n3\n  push.l.v local.n3\n  push.i 70000\n  add.i.v\n"
+            "  pop.v.v local.n0\n"),
+       10, 55},
+      // The step's left an argument: the first pass stores it less 100, which ends the loop.
+      {with("push.l.v local.n0\n  push.i.e 1\n  sub.i.v", "push.v arg.argument0\n  push.i.e 100\n  sub.i.v"), 7, 7},
+      // At n0 == 3 the string goes into n2: the locals' object is made, and the loop goes on its way.
+      {with("  push.l.v local.n0\n  push.i.e 1\n  sub.i.v",
+            "  push.l.v local.n0\n  push.i.e 3\n  set.i.v mode=3\n  bf keep\n  push.v arg.argument1\n"
+            "  pop.v.v local.n2\nkeep:\n  push.l.v local.n0\n  push.i.e 1\n  sub.i.v"),
+       10, 55},
+      // A report right after a step, and right after a test that fell through.
+      {with("  b loop\n", "  push.l.v local.n0\n  push.v arg.argument1\n  sub.v.v\n  ret.v\n"), 5, kReport},
+      {with("  bf done\n", "  bf done\n  push.v arg.argument1\n  push.i.e 1\n  sub.i.v\n  ret.v\n"), 5, kReport},
+      // Past the branch count's turns.
+      {down, 9000, 9000.0 * 9001 / 2},
+  };
+  RValue text{};
+  RValue_SetString(&text, "made");
+  for (const auto& c : cases) {
+    EXPECT_TRUE(Agree(c.program, {Real(c.count), text}, kTest)) << c.program;
+    Outcome out = RunOnce(c.program, {Real(c.count), text});
+    if (c.answer == kReport) {
+      EXPECT_NE(out.error, "") << c.program;
+      EXPECT_GT(out.errorPc, kTest) << c.program;
+    } else {
+      EXPECT_EQ(out.error, "") << c.program;
+      EXPECT_EQ(Describe(out.result), Describe(Real(c.answer))) << c.program;
+    }
+    RValue_FreeIfRef(&out.result);
+  }
+  RValue_FreeIfRef(&text);
+}
+
+// The watchdog stops an endless loop of a test and a step in the entry itself as one by one and as
+// the run loop alone, its report naming one of the loop's two branches.
+TEST_F(VMFusedRun, TheWatchdogStopsAnEndlessLoopOfTestsAndStepsAsOneByOne) {
+  const std::string endless =
+      "  push.d 1\n  pop.v.d local.n0\nloop:\n  push.l.v local.n0\n  push.i.e 0\n  set.i.v mode=6\n  bf done\n"
+      "  push.l.v local.n0\n  push.i.e 1\n  add.i.v\n  pop.v.v local.n0\n  b loop\ndone:\n  push.l.v local.n0\n  ret.v\n";
+  constexpr int32_t kTest = 36;  // the bf
+  constexpr int32_t kJump = 64;  // the b
+  const int32_t savedSeconds = VM_WatchdogSeconds();
+  VM_SetWatchdogSeconds(1);
+  for (const int32_t way : {0, 1, 2}) {  // fused, one by one, the run loop alone
+    std::unique_ptr<VMFusionOff> off(way == 0 ? nullptr : new VMFusionOff);
+    std::unique_ptr<WatchingDebugger> watching(way == 2 ? new WatchingDebugger : nullptr);
+    Outcome out = RunOnce(endless, {});
+    EXPECT_EQ(out.error, "Code ran for 1 seconds without finishing") << way;
+    EXPECT_TRUE(out.errorPc == kTest || out.errorPc == kJump) << way << ": " << out.errorPc;
+  }
+  VM_SetWatchdogSeconds(savedSeconds);
 }
 
 // An integer constant stored into a variable of self: on an instance, with no self, into a

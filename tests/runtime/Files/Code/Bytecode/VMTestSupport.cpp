@@ -2,21 +2,26 @@
 
 #include <cstring>
 
+#include "runtime/Files/Code/VM_Exec.h"
+
 namespace vmtest {
 namespace {
 
 void Capture(const char* text) {
   ErrorCapture::text = text;
+  ErrorCapture::pc = g_CurrentVMExec != nullptr ? g_CurrentVMExec->instrPc : -1;
   throw std::runtime_error(text);
 }
 
 }  // namespace
 
 std::string ErrorCapture::text;
+int32_t ErrorCapture::pc = -1;
 
 ErrorCapture::ErrorCapture() {
   Error_SetHandler(Capture);
   text.clear();
+  pc = -1;
 }
 ErrorCapture::~ErrorCapture() {
   Error_SetHandler(nullptr);

@@ -27,11 +27,13 @@ namespace vmtest {
 
 using bytecode::TestHandlers;
 
-// Errors reach this capture, which keeps the text and throws so that no report returns.
+// Errors reach this capture, which keeps the text and the running instruction's offset (-1 with
+// no bytecode running) and throws so that no report returns.
 struct ErrorCapture {
   ErrorCapture();
   ~ErrorCapture();
   static std::string text;
+  static int32_t pc;
 };
 
 // Unprepared code of `bytes` zero bytes: the running code of a handler run by itself, whose
