@@ -137,9 +137,13 @@ VMJoin JoinKindAt(const uint8_t* at, VMHandler handler) {
 }
 
 // The thread slot of handler `handler` of the instruction at `at` (`size` bytes): its register
-// form, or the joined run of its own form.
+// form, or the run of its own form at once (its place stored first).
 VMRunOn ThreadFormOf(VMHandler handler, const uint8_t* at, int32_t size) {
   if (VMRunOn form = VM_FusedRunOnOf(handler, at)) return form;
+  if (VMRunOn form = VM_FusedAtOnceOf(handler)) return form;
+  if (handler == VM_DoRet && size == 4) return VM_AtOnce<VM_DoRet, 4>;
+  if (handler == VM_FastCallScript && size == 8) return VM_AtOnce<VM_FastCallScript, 8>;
+  if (handler == VM_FastCallBuiltin && size == 8) return VM_AtOnce<VM_FastCallBuiltin, 8>;
   for (VMRunOn (*formOf)(VMHandler, int32_t) : {VM_PushRunOnOf, VM_FastRunOnOf, VM_CompareRunOnOf,
                                                 VM_ArithmeticRunOnOf, VM_BranchRunOnOf, VM_FastPushRunOnOf}) {
     if (VMRunOn form = formOf(handler, size)) return form;
@@ -299,7 +303,7 @@ uint8_t* VM_RunJoined(uint8_t* top, VMExec* e, const uint8_t* at, const VMThread
     e->threadIndex = index;
     return top;
   }
-  return VM_RunAtOnce(top, e, buffer, pc, index, join);
+  return VM_RunHandlerAtOnce(top, e, buffer, pc, index, join);
 }
 
 void VM_SetUpPlainCall(VMBuffer* buffer, const CCode* code) {

@@ -87,19 +87,6 @@ template <int32_t kSize, int32_t kSteps = 1>
   VM_StoreAlone(e->threadIndex, e->threadIndex + kSteps);
   return handler(word, top, at + 4, e);
 }
-// The run at `at` (byte offset `pc`), `steps` handler numbers past the running one, at once, for
-// a run that has not stored its own position: only the next run's is stored.
-template <int32_t kSize>
-[[gnu::always_inline]] inline uint8_t* StepThenRunNext(uint8_t* top, VMExec* e, const uint8_t* at, int32_t pc,
-                                                       int32_t steps) {
-  const int32_t index = e->threadIndex + steps;
-  const VMHandler handler = VM_Handlers(e)[index];
-  const uint32_t word = VM_Read<uint32_t>(at);
-  e->instrPc = pc;
-  VM_StoreAlone(e->pc, pc + kSize);
-  VM_StoreAlone(e->threadIndex, index + 1);
-  return handler(word, top, at + 4, e);
-}
 // These forms may run the next run at once too: a fused handler has made sure no debugger asks.
 // The script call at `at`, `kSteps` handler numbers past the running one and `bytes` past the
 // position the run loop stored (FirstEnd), at once, its arguments at `top`: the caller's place
@@ -151,7 +138,8 @@ uint8_t* Fused(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
   if constexpr (kSink == kBranch || IsIntoLocal(kSink)) {
     if (g_VMDebugHooks.shouldTrap != nullptr) return First<kLeft>(word, top, operand, e);
     const VMThreadSlot* slot = e->buffer->thread + (e->threadIndex - 1);
-    return slot->run(top, e, at, slot);
+    if constexpr (kSink == kBranch) return TestOn<kLeft, kRight, kMode, kOnTrue>(top, e, at, slot);
+    return slot->run(top, e, at, slot);  // the step's form, which its words chose
   } else {
     const uint8_t* right = at + SizeOf(kLeft);
     const uint8_t* op = right + SizeOf(kRight);
@@ -183,28 +171,24 @@ uint8_t* Fused(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
 template <bool kReturn, bool kThenNext = false, bool kVerified = false>
 uint8_t* StackNumbers(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
   const bool add = VM_Operation(word) == kOpAdd;
-  VMLocalsState& locals = e->locals;
-  // The pop's reference; a return has none (it may be the code's last word).
-  const uint32_t slot = kReturn ? 0 : VM_Read<uint32_t>(operand + 4) & VM_REF_SLOT_MASK;
-  const uint8_t* frame = reinterpret_cast<const uint8_t*>(e->frame);
-  if (g_VMDebugHooks.shouldTrap != nullptr || (!kVerified && frame != nullptr && frame - top < 32) ||
-      (!kReturn && (locals.slots == nullptr || slot >= uint32_t(locals.slotCount))) ||
-      VM_Read<uint32_t>(top + 12) != KIND_NUMBER || VM_Read<uint32_t>(top + 28) != KIND_NUMBER) {
-    return add ? VM_DoAdd(word, top, operand, e) : VM_DoSub(word, top, operand, e);
-  }
-  RValue left;
-  std::memcpy(&left, top + 16, 16);
-  const double right = VM_Read<double>(top);
-  left.real = add ? left.real + right : left.real - right;
-  if constexpr (kReturn) {
+  if constexpr (!kReturn) {
+    // The store's register form (VMFusedRunOn.h), which the operator's thread slot holds.
+    static_cast<void>(kThenNext);
+    if (g_VMDebugHooks.shouldTrap != nullptr) return add ? VM_DoAdd(word, top, operand, e) : VM_DoSub(word, top, operand, e);
+    const VMThreadSlot* slot = e->buffer->thread + (e->threadIndex - 1);
+    return slot->run(top, e, operand - 4, slot);
+  } else {
+    const uint8_t* frame = reinterpret_cast<const uint8_t*>(e->frame);
+    if (g_VMDebugHooks.shouldTrap != nullptr || (!kVerified && frame != nullptr && frame - top < 32) ||
+        VM_Read<uint32_t>(top + 12) != KIND_NUMBER || VM_Read<uint32_t>(top + 28) != KIND_NUMBER) {
+      return add ? VM_DoAdd(word, top, operand, e) : VM_DoSub(word, top, operand, e);
+    }
+    RValue left;
+    std::memcpy(&left, top + 16, 16);
+    const double right = VM_Read<double>(top);
+    left.real = add ? left.real + right : left.real - right;
     return ReturnAtOnce<1>(top + 32, VM_ReadHalves(reinterpret_cast<const uint8_t*>(&left)), e, operand, 0);
   }
-  const int32_t afterPop = FirstEnd(e) + 8;
-  locals.slots[slot] = left;
-  if constexpr (kThenNext) return StepThenRunNext<8>(top + 32, e, operand + 8, afterPop, 1);
-  e->pc = afterPop;
-  e->threadIndex += 1;
-  return top + 32;
 }
 
 // A local or an argument that holds a scalar, pushed and returned (or passed to the script call
@@ -670,6 +654,15 @@ VMRunOn VM_FastPushRunOnOf(VMHandler handler, int32_t size) {
 
 namespace {
 
+struct Joined {
+  VMHandler handler;
+  VMRunOn form;
+};
+template <VMHandler kHandler, int32_t kSize>
+constexpr Joined JoinedOf() {
+  return {kHandler, VM_AtOnce<kHandler, kSize>};
+}
+
 // The register form of the step at `at` (kThenJump: the loop's jump after it): its operator and
 // whether its store goes back into its left local are read from the words.
 template <Source kLeft, Source kRight, bool kThenJump>
@@ -700,6 +693,30 @@ VMRunOn FormFor(VMHandler handler, const uint8_t* at) {
   if (handler == Fused<kLeft, kRight, kBranch, 6, 0>) return TestOn<kLeft, kRight, 6, 0>;
   return nullptr;
 }
+// The run at once of the fused handler `handler` for a left and a right that ends on the stack, in
+// a return or in a call, or null.
+template <Source kLeft, Source kRight>
+VMRunOn AtOnceOf(VMHandler handler) {
+  if (handler == Fused<kLeft, kRight, kOnStack>) return VM_AtOnce<Fused<kLeft, kRight, kOnStack>, SizeOf(kLeft)>;
+  if (handler == Fused<kLeft, kRight, kOnStackThenReturn>) {
+    return VM_AtOnce<Fused<kLeft, kRight, kOnStackThenReturn>, SizeOf(kLeft)>;
+  }
+  if (handler == Fused<kLeft, kRight, kOnStackThenCall>) return VM_AtOnce<Fused<kLeft, kRight, kOnStackThenCall>, SizeOf(kLeft)>;
+  return nullptr;
+}
+template <Source kLeft>
+VMRunOn AtOnceForRight(Source right, VMHandler handler) {
+  switch (right) {
+    case kLocal: return AtOnceOf<kLeft, kLocal>(handler);
+    case kArgument: return AtOnceOf<kLeft, kArgument>(handler);
+    case kImmediate: return AtOnceOf<kLeft, kImmediate>(handler);
+    default: return AtOnceOf<kLeft, kInt32>(handler);
+  }
+}
+VMRunOn AtOnceFor(Source left, Source right, VMHandler handler) {
+  return left == kLocal ? AtOnceForRight<kLocal>(right, handler) : AtOnceForRight<kArgument>(right, handler);
+}
+
 template <Source kLeft>
 VMRunOn FormForLeft(VMHandler handler, const uint8_t* at) {
   if (VMRunOn form = FormFor<kLeft, kLocal>(handler, at)) return form;
@@ -711,6 +728,34 @@ VMRunOn FormForLeft(VMHandler handler, const uint8_t* at) {
 }  // namespace
 
 VMRunOn VM_FusedRunOnOf(VMHandler handler, const uint8_t* at) {
+  if (handler == StackNumbers<false> || handler == StackNumbers<false, true> || handler == StackNumbers<false, false, true> ||
+      handler == StackNumbers<false, true, true>) {
+    const bool add = VM_Operation(VM_Read<uint32_t>(at)) == kOpAdd;
+    if (handler == StackNumbers<false> || handler == StackNumbers<false, true>) {
+      return add ? StackIntoLocalOn<true, false> : StackIntoLocalOn<false, false>;
+    }
+    return add ? StackIntoLocalOn<true, true> : StackIntoLocalOn<false, true>;
+  }
   if (VMRunOn form = FormForLeft<kLocal>(handler, at)) return form;
   return FormForLeft<kArgument>(handler, at);
+}
+
+VMRunOn VM_FusedAtOnceOf(VMHandler handler) {
+  // Each may run at once: they all have a join kind.
+  for (const Source left : kWholes) {
+    for (const Source right : kRights) {
+      if (VMRunOn form = AtOnceFor(left, right, handler)) return form;
+    }
+  }
+  constexpr Joined kJoined[] = {
+      JoinedOf<PushThen<kLocal, false>, 8>(),       JoinedOf<PushThen<kArgument, false>, 8>(),
+      JoinedOf<PushThen<kLocal, true>, 8>(),        JoinedOf<PushThen<kArgument, true>, 8>(),
+      JoinedOf<TwoLocalsThenCall, 8>(),             JoinedOf<ConstantThenReturn, 4>(),
+      JoinedOf<ConstantIntoSelf<kInt32, true>, 8>(), JoinedOf<ConstantIntoSelf<kImmediate, true>, 4>(),
+      JoinedOf<StackNumbers<true>, 4>(),            JoinedOf<StackNumbers<true, false, true>, 4>(),
+  };
+  for (const Joined& joined : kJoined) {
+    if (joined.handler == handler) return joined.form;
+  }
+  return nullptr;
 }

@@ -76,13 +76,14 @@ constexpr uintptr_t VM_CHAIN_STACK_BYTES = 64 * 1024;
 }
 
 // Runs instruction `index` (at byte offset pc of the running function, whose buffer is `buffer`;
-// `join` its join byte) by its handler, as the run loop would run it next. Only for a caller that
-// knows no debugger asks before each step. The code and the handler are read from the buffer the
-// caller holds, not from the invocation's copies it has just stored. A return's `value` goes to
-// top once the state is read: the store could alias the state, which would then be read back.
-[[gnu::always_inline]] inline uint8_t* VM_RunAtOnce(uint8_t* top, VMExec* e, const VMBuffer* buffer, int32_t pc,
-                                                    int32_t index, uint8_t join,
-                                                    const VMWholeHalves* value = nullptr) {
+// `join` its join byte) by its handler, as the run loop would run it next: the place stored, then
+// the handler. Only for a caller that knows no debugger asks before each step. The code and the
+// handler are read from the buffer the caller holds, not from the invocation's copies it has just
+// stored. A return's `value` goes to top once the state is read: the store could alias the state,
+// which would then be read back.
+[[gnu::always_inline]] inline uint8_t* VM_RunHandlerAtOnce(uint8_t* top, VMExec* e, const VMBuffer* buffer, int32_t pc,
+                                                           int32_t index, uint8_t join,
+                                                           const VMWholeHalves* value = nullptr) {
   const uint8_t* at = buffer->codeWords + pc;
   const uint32_t word = VM_Read<uint32_t>(at);
   const VMHandler handler = buffer->handlers[index];
@@ -91,6 +92,18 @@ constexpr uintptr_t VM_CHAIN_STACK_BYTES = 64 * 1024;
   VM_StoreAlone(e->pc, pc + VM_JoinSize(join));
   VM_StoreAlone(e->threadIndex, index + 1);
   return handler(word, top, at + 4, e);
+}
+
+// The same by the instruction's thread slot (VMRunOn.h): its register form, which stores no place
+// on its common way, or its handler's run at once (VM_AtOnce, VM_RunJoined). For an instruction
+// the translation joins (`join` holds a kind).
+[[gnu::always_inline]] inline uint8_t* VM_RunAtOnce(uint8_t* top, VMExec* e, const VMBuffer* buffer, int32_t pc,
+                                                    int32_t index, uint8_t join,
+                                                    const VMWholeHalves* value = nullptr) {
+  static_cast<void>(join);
+  const VMThreadSlot* slot = buffer->thread + index;
+  if (value != nullptr) VM_WriteHalves(top, *value);
+  return slot->run(top, e, buffer->codeWords + pc, slot);
 }
 
 // What a single instruction's handler did before it goes on (VM_GoOn): pushed (its stack position

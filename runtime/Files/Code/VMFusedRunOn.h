@@ -1,6 +1,7 @@
 // The register forms (VMRunOn.h) of the fused runs that end in a branch or a store into a local:
-// a test (two operands compared, then the conditional branch) and a step (two operands added or
-// subtracted into a local, then the next instruction or the loop's jump). The operands are read
+// a test (two operands compared, then the conditional branch), a step (two operands added or
+// subtracted into a local, then the next instruction or the loop's jump) and two whole values on
+// the stack added or subtracted into a local. The operands are read
 // where they lie, named by the code words at `at`: a local's slot, an argument's number, a
 // constant. On the common way a form stores no place (the branch's target slot is the branch
 // slot's jump away, the target's address its word's offset from it) and goes on into the next
@@ -84,6 +85,28 @@ uint8_t* StepOn(uint8_t* top, VMExec* e, const uint8_t* at, const VMThreadSlot* 
   const uint8_t* pop = at + kOperator + 4;
   if constexpr (kThenJump) return VM_GoToTarget(top, e, pop + 8, slot + 4, VM_Read<uint32_t>(pop + 8));
   return VM_Next<8, VMStep::kTook>(top, e, pop, slot + 3);
+}
+
+// Two whole numbers on the stack added (kAdd) or subtracted on the whole-number way and stored
+// into the local the pop after the operator names, its flags word the left's; then the
+// instruction after the pop. kVerified: the code passed the stack check, which made sure the two
+// values lie above the frame.
+template <bool kAdd, bool kVerified>
+uint8_t* StackIntoLocalOn(uint8_t* top, VMExec* e, const uint8_t* at, const VMThreadSlot* slot) {
+  VMLocalsState& locals = e->locals;
+  const uint32_t into = VM_Read<uint32_t>(at + 8) & VM_REF_SLOT_MASK;
+  const uint8_t* frame = reinterpret_cast<const uint8_t*>(e->frame);
+  if ((!kVerified && frame != nullptr && frame - top < 32) || into >= uint32_t(locals.slotCount) ||
+      VM_Read<uint32_t>(top + 12) != KIND_NUMBER || VM_Read<uint32_t>(top + 28) != KIND_NUMBER) [[unlikely]] {
+    return VM_RunPlain<kAdd ? VM_DoAdd : VM_DoSub, 4>(top, e, at, slot);
+  }
+  const double right = VM_Read<double>(top);
+  const double left = VM_Read<double>(top + 16);
+  const uint64_t high = VM_Read<uint64_t>(top + 24);
+  uint8_t* target = reinterpret_cast<uint8_t*>(&locals.slots[into]);
+  VM_Write<double>(target, kAdd ? left + right : left - right);
+  VM_Write<uint64_t>(target + 8, high);
+  return VM_Next<8, VMStep::kTook>(top + 32, e, at + 4, slot + 1);
 }
 
 }  // namespace vm_fused

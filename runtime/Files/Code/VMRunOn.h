@@ -34,6 +34,8 @@ VMRunOn VM_BranchRunOnOf(VMHandler handler, int32_t size);
 VMRunOn VM_FastPushRunOnOf(VMHandler handler, int32_t size);
 // The register form of the fused run `handler` starting at `at`, or null (VMFusedRunOn.h).
 VMRunOn VM_FusedRunOnOf(VMHandler handler, const uint8_t* at);
+// The run at once (VM_AtOnce) of the other fused runs, or null.
+VMRunOn VM_FusedAtOnceOf(VMHandler handler);
 
 // Leaves the run to the run loop at the instruction at `at` (slot `slot`): its place stored as the
 // place of the instruction to run next. Out of line in the register form, so that a form moves
@@ -56,6 +58,14 @@ template <VMHandler kHandler, int32_t kSize>
                                                    const VMThreadSlot* slot) {
   VM_StorePlace(e, at, kSize, slot);
   return kHandler(VM_Read<uint32_t>(at), top, at + 4, e);
+}
+
+// The slot form of a handler without a register form that may be run at once (its join kind is
+// one), `kSize` its instruction's bytes: as VM_RunJoined runs it, without the join byte and the
+// handler table.
+template <VMHandler kHandler, int32_t kSize>
+uint8_t* VM_AtOnce(uint8_t* top, VMExec* e, const uint8_t* at, const VMThreadSlot* slot) {
+  return VM_RunPlain<kHandler, kSize>(top, e, at, slot);
 }
 
 // Runs the instruction at `at` (slot `slot`) at once where the native stack has room; otherwise
