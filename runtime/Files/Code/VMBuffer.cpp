@@ -136,10 +136,11 @@ VMJoin JoinKindAt(const uint8_t* at, VMHandler handler) {
   return goesOn ? VM_JOIN_PLAIN : VM_JOIN_NONE;
 }
 
-// The thread slot of handler `handler` of the instruction at `at` (`size` bytes): its register
-// form, or the run of its own form at once (its place stored first).
-VMRunOn ThreadFormOf(VMHandler handler, const uint8_t* at, int32_t size) {
-  if (VMRunOn form = VM_FusedRunOnOf(handler, at)) return form;
+// The thread slot of the instruction at byte `off` of `code` (`size` bytes), whose handler the
+// table holds: its register form, or the run of its own form at once (its place stored first).
+VMRunOn ThreadFormOf(const uint8_t* code, int32_t off, int32_t size, const int32_t* index, const VMHandler* table) {
+  const VMHandler handler = table[index[off / 4]];
+  if (VMRunOn form = VM_FusedRunOnOf(code, off, index, table)) return form;
   if (VMRunOn form = VM_FusedAtOnceOf(handler)) return form;
   if (handler == VM_DoRet && size == 4) return VM_AtOnce<VM_DoRet, 4>;
   if (handler == VM_FastCallScript && size == 8) return VM_AtOnce<VM_FastCallScript, 8>;
@@ -253,7 +254,7 @@ bool VMBuffer::PrepareThreadedCode(const char* entryName) {
   for (int32_t off = 0, k = 0; off < codeSize; ++k) {
     const int32_t size = VM_InstructionSize(VM_Read<uint32_t>(codeWords + off));
     kinds[k] = VM_JoinByte(JoinKindAt(codeWords + off, table[k]), size);
-    slots[k].run = ThreadFormOf(table[k], codeWords + off, size);
+    slots[k].run = ThreadFormOf(codeWords, off, size, index, table);
     const uint32_t word = VM_Read<uint32_t>(codeWords + off);
     if (IsBranch(word)) slots[k].jump = index[VM_BranchTarget(off, word) / 4] - k;  // FindFault checked it
     off += size;

@@ -663,28 +663,55 @@ constexpr Joined JoinedOf() {
   return {kHandler, VM_AtOnce<kHandler, kSize>};
 }
 
+// The loop's turn (LoopOn) for a step in place by kStepRight whose jump lands on `test`, a fused
+// test of the same local with its mode and sense known (`handler`), or null.
+template <Source kStepRight, bool kAdd, Source kTestRight>
+VMRunOn LoopFor(VMHandler handler) {
+  if (handler == Fused<kLocal, kTestRight, kBranch, 1, 1>) return LoopOn<kStepRight, kAdd, kTestRight, 1, 1>;
+  if (handler == Fused<kLocal, kTestRight, kBranch, 1, 0>) return LoopOn<kStepRight, kAdd, kTestRight, 1, 0>;
+  if (handler == Fused<kLocal, kTestRight, kBranch, 6, 1>) return LoopOn<kStepRight, kAdd, kTestRight, 6, 1>;
+  if (handler == Fused<kLocal, kTestRight, kBranch, 6, 0>) return LoopOn<kStepRight, kAdd, kTestRight, 6, 0>;
+  return nullptr;
+}
+template <Source kStepRight, bool kAdd>
+VMRunOn LoopOf(VMHandler handler) {
+  if (VMRunOn form = LoopFor<kStepRight, kAdd, kLocal>(handler)) return form;
+  if (VMRunOn form = LoopFor<kStepRight, kAdd, kArgument>(handler)) return form;
+  if (VMRunOn form = LoopFor<kStepRight, kAdd, kImmediate>(handler)) return form;
+  return LoopFor<kStepRight, kAdd, kInt32>(handler);
+}
+
 // The register form of the step at `at` (kThenJump: the loop's jump after it): its operator and
-// whether its store goes back into its left local are read from the words.
-template <Source kLeft, Source kRight, bool kThenJump>
-VMRunOn StepFor(const uint8_t* at) {
+// whether its store goes back into its left local are read from the words; a step in place by a
+// constant whose jump lands on a fused test of the same local (`handlerAt` answers the handler
+// the translation chose for an address) is the loop's turn as one.
+template <Source kLeft, Source kRight, bool kThenJump, typename HandlerAt>
+VMRunOn StepFor(const uint8_t* at, const HandlerAt& handlerAt) {
   constexpr int32_t kOperator = SizeOf(kLeft) + SizeOf(kRight);
   const bool add = VM_Operation(VM_Read<uint32_t>(at + kOperator)) == kOpAdd;
   const uint32_t into = VM_Read<uint32_t>(at + kOperator + 8) & VM_REF_SLOT_MASK;
-  if (kLeft == kLocal && into == (VM_Read<uint32_t>(at + 4) & VM_REF_SLOT_MASK)) {
-    return add ? StepOn<kLocal, kRight, true, true, kThenJump> : StepOn<kLocal, kRight, false, true, kThenJump>;
+  if (kLeft != kLocal || into != (VM_Read<uint32_t>(at + 4) & VM_REF_SLOT_MASK)) {
+    return add ? StepOn<kLeft, kRight, true, false, kThenJump> : StepOn<kLeft, kRight, false, false, kThenJump>;
   }
-  return add ? StepOn<kLeft, kRight, true, false, kThenJump> : StepOn<kLeft, kRight, false, false, kThenJump>;
+  if constexpr (kThenJump && (kRight == kImmediate || kRight == kInt32)) {
+    const uint8_t* jump = at + kOperator + 12;
+    const uint8_t* test = jump + int64_t(VM_BranchOffset(VM_Read<uint32_t>(jump))) * 4;
+    if (VM_Read<uint32_t>(test + 4) == VM_Read<uint32_t>(at + 4)) {  // the same local's push
+      if (VMRunOn loop = add ? LoopOf<kRight, true>(handlerAt(test)) : LoopOf<kRight, false>(handlerAt(test))) return loop;
+    }
+  }
+  return add ? StepOn<kLocal, kRight, true, true, kThenJump> : StepOn<kLocal, kRight, false, true, kThenJump>;
 }
 
 // The register form of the fused handler `handler` at `at` for a left and a right: its test's or
 // its step's, or null.
-template <Source kLeft, Source kRight>
-VMRunOn FormFor(VMHandler handler, const uint8_t* at) {
+template <Source kLeft, Source kRight, typename HandlerAt>
+VMRunOn FormFor(VMHandler handler, const uint8_t* at, const HandlerAt& handlerAt) {
   if (handler == Fused<kLeft, kRight, kIntoLocal> || handler == Fused<kLeft, kRight, kIntoLocalThenNext>) {
-    return StepFor<kLeft, kRight, false>(at);
+    return StepFor<kLeft, kRight, false>(at, handlerAt);
   }
   if (handler == Fused<kLeft, kRight, kIntoLocalThenJump> || handler == Fused<kLeft, kRight, kIntoLocalThenLoop>) {
-    return StepFor<kLeft, kRight, true>(at);
+    return StepFor<kLeft, kRight, true>(at, handlerAt);
   }
   if (handler == Fused<kLeft, kRight, kBranch>) return TestOn<kLeft, kRight, 0, -1>;
   if (handler == Fused<kLeft, kRight, kBranch, 1, 1>) return TestOn<kLeft, kRight, 1, 1>;
@@ -717,17 +744,21 @@ VMRunOn AtOnceFor(Source left, Source right, VMHandler handler) {
   return left == kLocal ? AtOnceForRight<kLocal>(right, handler) : AtOnceForRight<kArgument>(right, handler);
 }
 
-template <Source kLeft>
-VMRunOn FormForLeft(VMHandler handler, const uint8_t* at) {
-  if (VMRunOn form = FormFor<kLeft, kLocal>(handler, at)) return form;
-  if (VMRunOn form = FormFor<kLeft, kArgument>(handler, at)) return form;
-  if (VMRunOn form = FormFor<kLeft, kImmediate>(handler, at)) return form;
-  return FormFor<kLeft, kInt32>(handler, at);
+template <Source kLeft, typename HandlerAt>
+VMRunOn FormForLeft(VMHandler handler, const uint8_t* at, const HandlerAt& handlerAt) {
+  if (VMRunOn form = FormFor<kLeft, kLocal>(handler, at, handlerAt)) return form;
+  if (VMRunOn form = FormFor<kLeft, kArgument>(handler, at, handlerAt)) return form;
+  if (VMRunOn form = FormFor<kLeft, kImmediate>(handler, at, handlerAt)) return form;
+  return FormFor<kLeft, kInt32>(handler, at, handlerAt);
 }
 
 }  // namespace
 
-VMRunOn VM_FusedRunOnOf(VMHandler handler, const uint8_t* at) {
+VMRunOn VM_FusedRunOnOf(const uint8_t* code, int32_t off, const int32_t* index, const VMHandler* table) {
+  const uint8_t* at = code + off;
+  const VMHandler handler = table[index[off / 4]];
+  // Only a step's jump is asked about, which the translation checked to land on an instruction.
+  const auto handlerAt = [&](const uint8_t* place) { return table[index[(place - code) / 4]]; };
   if (handler == StackNumbers<false> || handler == StackNumbers<false, true> || handler == StackNumbers<false, false, true> ||
       handler == StackNumbers<false, true, true>) {
     const bool add = VM_Operation(VM_Read<uint32_t>(at)) == kOpAdd;
@@ -736,8 +767,8 @@ VMRunOn VM_FusedRunOnOf(VMHandler handler, const uint8_t* at) {
     }
     return add ? StackIntoLocalOn<true, true> : StackIntoLocalOn<false, true>;
   }
-  if (VMRunOn form = FormForLeft<kLocal>(handler, at)) return form;
-  return FormForLeft<kArgument>(handler, at);
+  if (VMRunOn form = FormForLeft<kLocal>(handler, at, handlerAt)) return form;
+  return FormForLeft<kArgument>(handler, at, handlerAt);
 }
 
 VMRunOn VM_FusedAtOnceOf(VMHandler handler) {

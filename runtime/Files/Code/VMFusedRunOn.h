@@ -29,18 +29,17 @@ template <Source kLeft>
   return VM_RunPlain<VM_DoPush, 8>(top, e, at, slot);
 }
 
-// Left (a whole number), right, a typed comparison (kMode, 0: the word's), the branch on true
-// (kOnTrue 1) or false (0; -1: the word's). The branch is counted taken or not, as it is alone.
+// The test at `at` (slot `slot`) of its left's number `left`: right, a typed comparison (kMode, 0:
+// the word's), the branch on true (kOnTrue 1) or false (0; -1: the word's). The branch is counted
+// taken or not, as it is alone.
 template <Source kLeft, Source kRight, int32_t kMode, int32_t kOnTrue>
-uint8_t* TestOn(uint8_t* top, VMExec* e, const uint8_t* at, const VMThreadSlot* slot) {
+[[gnu::always_inline]] inline uint8_t* TestNumber(uint8_t* top, VMExec* e, const uint8_t* at, const VMThreadSlot* slot,
+                                                  double left) {
   constexpr int32_t kOperator = SizeOf(kLeft) + SizeOf(kRight);
-  const RValue* left = NumberAt<kLeft>(at, e);
   double right = 0;
-  if (left == nullptr || !ReadRight<kRight>(at + SizeOf(kLeft), e, &right)) [[unlikely]] {
-    return FirstAlone<kLeft>(top, e, at, slot);
-  }
+  if (!ReadRight<kRight>(at + SizeOf(kLeft), e, &right)) [[unlikely]] return FirstAlone<kLeft>(top, e, at, slot);
   const double epsilon = g_CompareEpsilon;
-  const double difference = IsWhole(kRight) ? VM_RealDifference(left->real, right, epsilon) : left->real - right;
+  const double difference = IsWhole(kRight) ? VM_RealDifference(left, right, epsilon) : left - right;
   const int32_t mode = kMode != 0 ? kMode : VM_Mode(VM_Read<uint32_t>(at + kOperator));
   const bool truth = VM_CompareByDifference(mode, difference, epsilon);
   const uint8_t* branch = at + kOperator + 4;
@@ -54,6 +53,14 @@ uint8_t* TestOn(uint8_t* top, VMExec* e, const uint8_t* at, const VMThreadSlot* 
   const VMThreadSlot* nextSlot = branchSlot + (taken ? branchSlot->jump : 1);
   if (!VM_CountBranchQuietly()) [[unlikely]] return VM_BranchTurn(top, e, branch, next, nextSlot);
   return VM_RunOnAt<VMStep::kTook>(top, e, next, nextSlot);
+}
+
+// Left (a whole number) and the test of it.
+template <Source kLeft, Source kRight, int32_t kMode, int32_t kOnTrue>
+uint8_t* TestOn(uint8_t* top, VMExec* e, const uint8_t* at, const VMThreadSlot* slot) {
+  const RValue* left = NumberAt<kLeft>(at, e);
+  if (left == nullptr) [[unlikely]] return FirstAlone<kLeft>(top, e, at, slot);
+  return TestNumber<kLeft, kRight, kMode, kOnTrue>(top, e, at, slot, left->real);
 }
 
 // Left (a whole number) and right added (kAdd) or subtracted on the whole-number way, the result
@@ -85,6 +92,29 @@ uint8_t* StepOn(uint8_t* top, VMExec* e, const uint8_t* at, const VMThreadSlot* 
   const uint8_t* pop = at + kOperator + 4;
   if constexpr (kThenJump) return VM_GoToTarget(top, e, pop + 8, slot + 4, VM_Read<uint32_t>(pop + 8));
   return VM_Next<8, VMStep::kTook>(top, e, pop, slot + 3);
+}
+
+// A loop's turn as one: the step at `at` of a local in place by a right (kStepRight, kAdd as
+// StepOn's), the jump back after it, and the test of the same local that the jump lands on
+// (kTestRight, kMode, kOnTrue as TestOn's), which takes the number the step stored. The jump
+// goes on as it does alone: counted, and into the test only with room on the native stack.
+template <Source kStepRight, bool kAdd, Source kTestRight, int32_t kMode, int32_t kOnTrue>
+uint8_t* LoopOn(uint8_t* top, VMExec* e, const uint8_t* at, const VMThreadSlot* slot) {
+  constexpr int32_t kJump = SizeOf(kLocal) + SizeOf(kStepRight) + 4 + 8;
+  const RValue* left = NumberAt<kLocal>(at, e);
+  double right = 0;
+  if (left == nullptr || !ReadRight<kStepRight>(at + SizeOf(kLocal), e, &right)) [[unlikely]] {
+    return FirstAlone<kLocal>(top, e, at, slot);
+  }
+  const double result = kAdd ? left->real + right : left->real - right;
+  VM_Write<double>(reinterpret_cast<uint8_t*>(const_cast<RValue*>(left)), result);
+  const uint8_t* jump = at + kJump;
+  const VMThreadSlot* jumpSlot = slot + 4;
+  const uint8_t* test = jump + int64_t(VM_BranchOffset(VM_Read<uint32_t>(jump))) * 4;
+  const VMThreadSlot* testSlot = jumpSlot + jumpSlot->jump;
+  if (!VM_CountBranchQuietly()) [[unlikely]] return VM_BranchTurn(top, e, jump, test, testSlot);
+  if (!VM_RoomToRunOn(e)) [[unlikely]] return VM_LeaveAt(top, e, test, testSlot);
+  return TestNumber<kLocal, kTestRight, kMode, kOnTrue>(top, e, test, testSlot, result);
 }
 
 // Two whole numbers on the stack added (kAdd) or subtracted on the whole-number way and stored

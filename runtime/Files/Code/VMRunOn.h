@@ -32,8 +32,9 @@ VMRunOn VM_CompareRunOnOf(VMHandler handler, int32_t size);
 VMRunOn VM_ArithmeticRunOnOf(VMHandler handler, int32_t size);
 VMRunOn VM_BranchRunOnOf(VMHandler handler, int32_t size);
 VMRunOn VM_FastPushRunOnOf(VMHandler handler, int32_t size);
-// The register form of the fused run `handler` starting at `at`, or null (VMFusedRunOn.h).
-VMRunOn VM_FusedRunOnOf(VMHandler handler, const uint8_t* at);
+// The register form of the fused run the translation chose for the instruction at byte `off` of
+// `code` (its tables `index` and `table` filled), or null (VMFusedRunOn.h).
+VMRunOn VM_FusedRunOnOf(const uint8_t* code, int32_t off, const int32_t* index, const VMHandler* table);
 // The run at once (VM_AtOnce) of the other fused runs, or null.
 VMRunOn VM_FusedAtOnceOf(VMHandler handler);
 
