@@ -62,7 +62,7 @@ uint8_t* PlainConditional(uint32_t word, uint8_t* top, const uint8_t*, VMExec* e
 
 // Their register forms.
 uint8_t* PlainBranchOn(uint8_t* top, VMExec* e, const uint8_t* at, const VMThreadSlot* slot) {
-  return VM_GoToTarget(top, e, at, slot, VM_Read<uint32_t>(at));
+  return VM_GoToTarget(top, e, at, slot);
 }
 template <bool kOnTrue, bool kVerified>
 uint8_t* PlainConditionalOn(uint8_t* top, VMExec* e, const uint8_t* at, const VMThreadSlot* slot) {
@@ -70,7 +70,7 @@ uint8_t* PlainConditionalOn(uint8_t* top, VMExec* e, const uint8_t* at, const VM
   if (!kVerified && frame != nullptr && frame - top < 4) {
     return VM_RunPlain<PlainConditional<kOnTrue, false>, 4>(top, e, at, slot);
   }
-  if ((VM_Read<int32_t>(top) != 0) == kOnTrue) return VM_GoToTarget(top + 4, e, at, slot, VM_Read<uint32_t>(at));
+  if ((VM_Read<int32_t>(top) != 0) == kOnTrue) return VM_GoToTarget(top + 4, e, at, slot);
   if (VM_CountBranchQuietly()) return VM_Next<4, VMStep::kTook>(top + 4, e, at, slot);
   return VM_BranchTurn(top + 4, e, at, at + 4, slot + 1);
 }

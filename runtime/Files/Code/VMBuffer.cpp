@@ -256,7 +256,11 @@ bool VMBuffer::PrepareThreadedCode(const char* entryName) {
     kinds[k] = VM_JoinByte(JoinKindAt(codeWords + off, table[k]), size);
     slots[k].run = ThreadFormOf(codeWords, off, size, index, table);
     const uint32_t word = VM_Read<uint32_t>(codeWords + off);
-    if (IsBranch(word)) slots[k].jump = index[VM_BranchTarget(off, word) / 4] - k;  // FindFault checked it
+    if (IsBranch(word)) {  // FindFault checked the target
+      const int64_t target = VM_BranchTarget(off, word);
+      slots[k].jumpSlotBytes = int32_t(index[target / 4] - k) * int32_t(sizeof(VMThreadSlot));
+      slots[k].jumpCodeBytes = int32_t(target - off);
+    }
     off += size;
   }
   slots[count].run = VM_RunJoined;  // the end: its join byte holds none

@@ -49,8 +49,8 @@ template <Source kLeft, Source kRight, int32_t kMode, int32_t kOnTrue>
   const VMThreadSlot* branchSlot = slot + 3;
   // Taken or not, one way on: the branch is predicted, its target chosen without a jump.
   const bool taken = truth == onTrue;
-  const uint8_t* next = branch + (taken ? int64_t(VM_BranchOffset(branchWord)) * 4 : 4);
-  const VMThreadSlot* nextSlot = branchSlot + (taken ? branchSlot->jump : 1);
+  const uint8_t* next = taken ? VM_JumpCode(branch, branchSlot) : branch + 4;
+  const VMThreadSlot* nextSlot = taken ? VM_JumpSlot(branchSlot) : branchSlot + 1;
   if (!VM_CountBranchQuietly()) [[unlikely]] return VM_BranchTurn(top, e, branch, next, nextSlot);
   return VM_RunOnAt<VMStep::kTook>(top, e, next, nextSlot);
 }
@@ -90,7 +90,7 @@ uint8_t* StepOn(uint8_t* top, VMExec* e, const uint8_t* at, const VMThreadSlot* 
     VM_Write<uint64_t>(target + 8, high);
   }
   const uint8_t* pop = at + kOperator + 4;
-  if constexpr (kThenJump) return VM_GoToTarget(top, e, pop + 8, slot + 4, VM_Read<uint32_t>(pop + 8));
+  if constexpr (kThenJump) return VM_GoToTarget(top, e, pop + 8, slot + 4);
   return VM_Next<8, VMStep::kTook>(top, e, pop, slot + 3);
 }
 
@@ -110,8 +110,8 @@ uint8_t* LoopOn(uint8_t* top, VMExec* e, const uint8_t* at, const VMThreadSlot* 
   VM_Write<double>(reinterpret_cast<uint8_t*>(const_cast<RValue*>(left)), result);
   const uint8_t* jump = at + kJump;
   const VMThreadSlot* jumpSlot = slot + 4;
-  const uint8_t* test = jump + int64_t(VM_BranchOffset(VM_Read<uint32_t>(jump))) * 4;
-  const VMThreadSlot* testSlot = jumpSlot + jumpSlot->jump;
+  const uint8_t* test = VM_JumpCode(jump, jumpSlot);
+  const VMThreadSlot* testSlot = VM_JumpSlot(jumpSlot);
   if (!VM_CountBranchQuietly()) [[unlikely]] return VM_BranchTurn(top, e, jump, test, testSlot);
   if (!VM_RoomToRunOn(e)) [[unlikely]] return VM_LeaveAt(top, e, test, testSlot);
   return TestNumber<kLocal, kTestRight, kMode, kOnTrue>(top, e, test, testSlot, result);

@@ -24,10 +24,20 @@ struct VMThreadSlot;
 using VMRunOn = uint8_t* (*)(uint8_t* top, VMExec* exec, const uint8_t* at, const VMThreadSlot* slot);
 struct VMThreadSlot {
   VMRunOn run;
-  // A branch's: its target's slot from its own (the translation checked the target), so that the
-  // branch's register form goes there without the code's index table.
-  int32_t jump;
+  // A branch's: the distances in bytes from its own slot to its target's and from its word to the
+  // target's (the translation checked the target), so that the branch's register form goes there
+  // without the code's index table or decoding its word.
+  int32_t jumpSlotBytes;
+  int32_t jumpCodeBytes;
 };
+static_assert(sizeof(VMThreadSlot) == 16);
+// A branch's target slot and target instruction, from the branch's slot and its word's address.
+[[gnu::always_inline]] inline const VMThreadSlot* VM_JumpSlot(const VMThreadSlot* slot) {
+  return reinterpret_cast<const VMThreadSlot*>(reinterpret_cast<const uint8_t*>(slot) + slot->jumpSlotBytes);
+}
+[[gnu::always_inline]] inline const uint8_t* VM_JumpCode(const uint8_t* at, const VMThreadSlot* slot) {
+  return at + slot->jumpCodeBytes;
+}
 
 // A helper kept in the handler form, so that a handler goes on into it without moving its
 // arguments: GCC would otherwise drop an unused word across the call; clang keeps the form.

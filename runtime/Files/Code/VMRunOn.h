@@ -102,13 +102,12 @@ uint8_t* VM_RunOnForm(uint8_t* top, VMExec* e, const uint8_t* at, const VMThread
 [[gnu::noinline, gnu::cold]] uint8_t* VM_BranchTurn(uint8_t* top, VMExec* e, const uint8_t* at, const uint8_t* next,
                                                     const VMThreadSlot* nextSlot);
 
-// The branch at `at` (slot `slot`, word `word`) to its target, counted: the target's run at once,
-// or, when the count reached its turn, the place the branch would have left stored for the turn.
-// The target's slot is the branch slot's jump away.
+// The branch at `at` (slot `slot`) to its target, counted: the target's run at once, or, when the
+// count reached its turn, the place the branch would have left stored for the turn.
 [[gnu::always_inline]] inline uint8_t* VM_GoToTarget(uint8_t* top, VMExec* e, const uint8_t* at,
-                                                     const VMThreadSlot* slot, uint32_t word) {
-  const uint8_t* const target = at + int64_t(VM_BranchOffset(word)) * 4;
-  const VMThreadSlot* const next = slot + slot->jump;
+                                                     const VMThreadSlot* slot) {
+  const uint8_t* const target = VM_JumpCode(at, slot);
+  const VMThreadSlot* const next = VM_JumpSlot(slot);
   if (!VM_CountBranchQuietly()) [[unlikely]] return VM_BranchTurn(top, e, at, target, next);
   return VM_RunOnAt<VMStep::kTook>(top, e, target, next);
 }
