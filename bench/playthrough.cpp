@@ -16,7 +16,8 @@
 // - heap_used_mib and heap_peak_mib: the memory manager's live bytes at the road's end and their
 //   peak, to tell what a session keeps from what its fights only passed through; c_heap_used_mib
 //   and c_heap_free_mib, the C heap's (the driver's included) in use and held free; rss_mib and
-//   rss_trimmed_mib, the resident set then and once the C heap's free pages are given back.
+//   rss_trimmed_mib, the resident set then and once the C heap's free pages are given back, and
+//   trim_ms, the wall time that took.
 // With KV_BENCH_TRACE=<n> it also lists the n costliest frames of each of those rooms and the n
 // costliest room changes (the change a frame asks for runs after its present, in its tick): the
 // frame's number, its room, how long it had been in the room, whether it ran a room change,
@@ -24,6 +25,7 @@
 // one's texture index; a page taken back from its flush counts too) or flushed, and
 // its span on the monotonic clock, so a profile taken with that clock
 // (`perf record -k mono`) can be cut to the frame (`perf report --time <start>,<end>`).
+// BM_LastChapterFloors plays three floors in one session (below).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -31,7 +33,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <malloc.h>
-#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -41,7 +42,9 @@
 #include "runtime/Files/Room/Room_Main.h"
 #include "runtime/Files/Run/FrameTick.h"
 #include "runtime/Platform/MemoryManager.h"
+#include "tests/game/harness/SessionCounts.h"
 #include "tests/game/playthrough/CampaignRoad.h"
+#include "tests/game/playthrough/LastChapterRoad.h"
 
 namespace {
 
@@ -209,16 +212,6 @@ void Report(benchmark::State& state, const std::string& name, std::vector<double
   state.counters[name + "_p99_ms"] = p99 * 1e3;
 }
 
-// The process's resident set from /proc/self/statm, in MiB.
-double ResidentMiB() {
-  long pages = 0, resident = 0;
-  FILE* statm = std::fopen("/proc/self/statm", "r");
-  if (statm == nullptr) return 0;
-  if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
-  std::fclose(statm);
-  return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1 << 20);
-}
-
 void BM_CampaignRoad(benchmark::State& state) {
   if (!game_test::DefaultDataFileExists()) {
     state.SkipWithError("the default data file is not built");
@@ -256,9 +249,11 @@ void BM_CampaignRoad(benchmark::State& state) {
     const struct mallinfo2 c = mallinfo2();
     state.counters["c_heap_used_mib"] = double(c.uordblks + c.hblkhd) / (1 << 20);
     state.counters["c_heap_free_mib"] = double(c.fordblks) / (1 << 20);
-    state.counters["rss_mib"] = ResidentMiB();
+    state.counters["rss_mib"] = game_test::ResidentMiB();
+    const double trimStart = Now(CLOCK_MONOTONIC);
     malloc_trim(0);
-    state.counters["rss_trimmed_mib"] = ResidentMiB();
+    state.counters["trim_ms"] = (Now(CLOCK_MONOTONIC) - trimStart) * 1e3;
+    state.counters["rss_trimmed_mib"] = game_test::ResidentMiB();
     for (auto [room, name] : kRooms) {
       state.counters[std::string(name) + "_frames"] = double(g_Costs.cpu[room].size());
       Report(state, name, g_Costs.cpu[room]);
@@ -268,5 +263,70 @@ void BM_CampaignRoad(benchmark::State& state) {
   state.SetLabel(wholeQuest ? "title to the first quest's way home" : "title to the town");
 }
 BENCHMARK(BM_CampaignRoad)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The last chapter's road (LastChapterRunTest's: its seed and hero), from the save its set-up
+// writes to Greed's arrival on the fourth floor: three floors and their eleven fights in one
+// session, the session's counts read as the player first stands on each floor and at the end.
+class Floors : public playthrough::LastChapterRoad {
+ public:
+  void TestBody() override {}
+  // Null when the road reached its end with no failure; else the reason. A short run stands on
+  // the first floor and walks no further.
+  const char* Play(bool walk) {
+    constexpr uint32_t kSeed = 150;
+    constexpr size_t kHero = 1;
+    SetUp();
+    if (!Failed()) SaveAtTheLastChapter();
+    if (!Failed()) LoadTheLastChapter(kSeed);
+    if (!Failed()) PlayTheLastTownToItsFirstFloor(kHero);
+    if (!Failed() && walk &&
+        !WalkTheFloors("Greed or the run's end", [&] { return AtGreed() || run->Room() == playthrough::kRoomRunEnd; }, 1500)) {
+      ADD_FAILURE() << "the floors were not walked to their end";
+    }
+    if (!Failed()) end = game_test::ReadSessionCounts(*run);
+    const bool failed = Failed();
+    TearDown();
+    return failed ? "the road stopped: see its failure above" : nullptr;
+  }
+  using LastChapterRoad::floorCounts;
+  game_test::SessionCounts end;
+
+ private:
+  static bool Failed() { return ::testing::UnitTest::GetInstance()->ad_hoc_test_result().Failed(); }
+};
+
+// Reported: floors, the floors stood on; per floor and at the end, the session's counts printed
+// (tests/game/harness/SessionCounts.h); <figure>_floor2 and <figure>_end, the memory manager's
+// live MiB, the C heap's in use and held free, the resident set as the player stands on the
+// second floor (after the first floor's fights) and at Greed's arrival.
+void BM_LastChapterFloors(benchmark::State& state) {
+  if (!game_test::DefaultDataFileExists()) {
+    state.SkipWithError("the default data file is not built");
+    return;
+  }
+  const char* seconds = std::getenv("KV_BENCH_SECONDS");
+  const bool walk = seconds == nullptr || std::atof(seconds) >= 60;
+  for (auto _ : state) {
+    Floors road;
+    if (const char* failed = road.Play(walk)) {
+      state.SkipWithError(failed);
+      return;
+    }
+    for (size_t i = 0; i < road.floorCounts.size(); ++i)
+      std::printf("floor %zu: %s\n", i + 1, road.floorCounts[i].Line().c_str());
+    std::printf("end: %s\n", road.end.Line().c_str());
+    std::fflush(stdout);
+    state.counters["floors"] = double(road.floorCounts.size());
+    const auto report = [&](const char* at, const game_test::SessionCounts& c) {
+      state.counters[std::string("manager_mib_") + at] = c.managerMiB;
+      state.counters[std::string("c_heap_used_mib_") + at] = c.cHeapUsedMiB;
+      state.counters[std::string("c_heap_free_mib_") + at] = c.cHeapFreeMiB;
+      state.counters[std::string("rss_mib_") + at] = c.residentMiB;
+    };
+    if (road.floorCounts.size() >= 2) report("floor2", road.floorCounts[1]);
+    report("end", road.end);
+  }
+}
+BENCHMARK(BM_LastChapterFloors)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace

@@ -37,7 +37,7 @@ void AdviseLargePages(void* block, size_t bytes) {
 }
 
 void KeepFreedBlocksInHeap() {
-  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_MMAP_THRESHOLD, int(kHeapBlockLimit));
   mallopt(M_TRIM_THRESHOLD, 64 << 20);
 }
 

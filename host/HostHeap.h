@@ -16,11 +16,16 @@ size_t HeapBlockUsableSize(void* block);
 // entry per 2 MB instead of per 4 KB. Only a hint: nothing changes when it is refused.
 void AdviseLargePages(void* block, size_t bytes);
 
-// Keeps freed blocks of up to 32 MB in the C heap for the next request, and up to 64 MB of free
-// space at its top, instead of mapping every block above the C heap's changing threshold afresh
-// (and the system zeroing and faulting its pages in again). A growing table frees and takes a
-// bigger block at each step; the C heap's own threshold only follows the blocks freed so far, so
-// without this whether a block is reused depends on what was freed before it.
+// The largest block the C heap hands out of its own space once KeepFreedBlocksInHeap has run; a
+// larger one is a mapping of its own.
+constexpr size_t kHeapBlockLimit = size_t(1) << 20;
+
+// Keeps freed blocks of up to kHeapBlockLimit in the C heap for the next request, and up to 64 MB
+// of free space at its top, instead of following the C heap's changing threshold (whether a block
+// is reused would depend on what was freed before it). Larger blocks (texture storage, decoded
+// pages, whole tables) are mappings of their own whose pages go back to the system when freed: a
+// floor's textures freed at its end would otherwise stay resident as the heap's free space (some
+// 150 MiB after the first floor), and mapping them afresh costs no frame anything measurable.
 void KeepFreedBlocksInHeap();
 
 // Gives the system back the pages of the C heap's free blocks, which stay the heap's (their

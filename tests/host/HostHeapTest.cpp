@@ -1,5 +1,6 @@
-// The C heap's free blocks given back to the system: amid live blocks, where a trim of the heap's
-// top does not reach, their pages leave the resident set, and the live blocks keep their bytes.
+// The C heap's free blocks given back to the system: a large block as it is freed, the heap's own
+// blocks amid live ones (where a trim of the heap's top does not reach) when its free pages are
+// given back.
 #include <gtest/gtest.h>
 
 #include <sys/mman.h>
@@ -29,35 +30,48 @@ long ResidentPages(const void* start, size_t bytes) {
   return resident;
 }
 
-TEST(HostHeapTest, FreeBlocksAmidLiveOnesLeaveTheResidentSetWhenGivenBack) {
+// A block the heap keeps stays resident once freed until its free pages are given back; a larger
+// one, a mapping of its own, leaves the resident set as it is freed. Either way the live blocks
+// keep their bytes and the space is had again.
+TEST(HostHeapTest, FreedBlocksLeaveTheResidentSetAtTheirFreeOrWhenGivenBack) {
 #if defined(KV_ADDRESS_SANITIZER)
   GTEST_SKIP() << "the sanitizer's allocator keeps its own free blocks";
 #endif
-  host::KeepFreedBlocksInHeap();  // an 8 MB block is the heap's, not a mapping of its own
-  constexpr size_t kBytes = size_t(8) << 20;
-  constexpr size_t kLive = 64 << 10;
-  auto* freed = static_cast<unsigned char*>(std::malloc(kBytes));
-  auto* live = static_cast<unsigned char*>(std::malloc(kLive));
-  ASSERT_NE(freed, nullptr);
-  ASSERT_NE(live, nullptr);
-  std::memset(freed, 1, kBytes);
-  std::memset(live, 2, kLive);
-  // Its middle, clear of the heap's own words at its ends.
-  unsigned char* middle = freed + (1 << 20);
-  const size_t middleBytes = kBytes - (2 << 20);
-  std::free(freed);
-  ASSERT_GT(ResidentPages(middle, middleBytes), 0) << "freed, the block is still resident";
-  host::ReturnFreeHeapPages();
-  EXPECT_EQ(ResidentPages(middle, middleBytes), 0);
-  EXPECT_EQ(live[0], 2);
-  EXPECT_EQ(live[kLive - 1], 2);
-  // The space is still the heap's: a block of its size is had again and written.
-  auto* again = static_cast<unsigned char*>(std::malloc(kBytes));
-  ASSERT_NE(again, nullptr);
-  std::memset(again, 3, kBytes);
-  EXPECT_EQ(again[kBytes / 2], 3);
-  std::free(again);
-  std::free(live);
+  host::KeepFreedBlocksInHeap();
+  struct Case {
+    size_t bytes;
+    bool residentOnceFreed;  // until given back
+  };
+  constexpr Case kCases[] = {
+      {host::kHeapBlockLimit * 3 / 4, true},  // the heap's own, amid live blocks: no trim of its top reaches it
+      {host::kHeapBlockLimit * 4, false},     // a mapping of its own
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.bytes);
+    constexpr size_t kLive = 64 << 10;
+    auto* freed = static_cast<unsigned char*>(std::malloc(c.bytes));
+    auto* live = static_cast<unsigned char*>(std::malloc(kLive));
+    ASSERT_NE(freed, nullptr);
+    ASSERT_NE(live, nullptr);
+    std::memset(freed, 1, c.bytes);
+    std::memset(live, 2, kLive);
+    // Its middle, clear of the heap's own words at its ends.
+    unsigned char* middle = freed + c.bytes / 8;
+    const size_t middleBytes = c.bytes * 3 / 4;
+    ASSERT_GT(ResidentPages(middle, middleBytes), 0);
+    std::free(freed);
+    EXPECT_EQ(ResidentPages(middle, middleBytes) > 0, c.residentOnceFreed);
+    host::ReturnFreeHeapPages();
+    EXPECT_EQ(ResidentPages(middle, middleBytes), 0);
+    EXPECT_EQ(live[0], 2);
+    EXPECT_EQ(live[kLive - 1], 2);
+    auto* again = static_cast<unsigned char*>(std::malloc(c.bytes));
+    ASSERT_NE(again, nullptr);
+    std::memset(again, 3, c.bytes);
+    EXPECT_EQ(again[c.bytes / 2], 3);
+    std::free(again);
+    std::free(live);
+  }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "tests/game/harness/MapReading.h"
+#include "tests/game/harness/SessionCounts.h"
 #include "tests/game/map/MapPointer.h"
 #include "tests/game/playthrough/TutorialRoad.h"
 #include "tests/game/town/TownTestSupport.h"
@@ -373,6 +374,7 @@ class CampaignRoad : public TutorialRoad {
         player->Screen("floor " + std::to_string(run->Global("g_dungeon_floor").Int()), shows::Floor(*run));
         player->Wait(60);  // the camera settles on the hero's room
         player->Keep("floor_" + std::to_string(walked.floors));
+        floorCounts.push_back(game_test::ReadSessionCounts(*run));
         if (lookAround && walked.floors == 1) LookAroundTheFloor();
       }
       const Cell hero = HeroCell();
@@ -473,6 +475,8 @@ class CampaignRoad : public TutorialRoad {
   }
 
   Walked walked;
+  // What the session held as the player first stood on each floor the walker met, in order.
+  std::vector<game_test::SessionCounts> floorCounts;
   std::set<std::string> questionsSeen;  // the map questions pictured
   bool seekFights = false;  // the walker takes a fight beside the hero before anything else
   bool lookAround = false;  // on the first floor, the overview and the journal opened and closed

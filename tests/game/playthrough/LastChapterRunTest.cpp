@@ -8,6 +8,8 @@
 // chapter's own town with the story where it was.
 #include <string>
 
+#include "host/HostSanitizer.h"
+
 #include "tests/game/playthrough/KvrunReplay.h"
 #include "tests/game/playthrough/LastChapterRoad.h"
 
@@ -34,7 +36,44 @@ constexpr size_t kHero = 1;
 constexpr int32_t kFightsWonBeforeTheFall = 10;
 constexpr int32_t kBtnBackToTown = 101, kLastFloor = 4, kFirstStage = 1;
 
-class LastChapterRun : public LastChapterRoad {};
+class LastChapterRun : public LastChapterRoad {
+ protected:
+  // What the session holds as the player first stands on the last floor walked is what it held on
+  // the second, after the first floor's fights, within a small bound: nothing the floors between
+  // made stays behind. The floors' own sizes move the instances and the collector's objects a
+  // little; the memory figures hold this run's pictures too (half a MiB each, some ten a floor)
+  // and the new floor's pages; under the sanitizer its own allocator keeps freed blocks.
+  void ExpectTheSessionFlatAfterItsFirstFloor() {
+    ASSERT_GE(floorCounts.size(), 3u) << "three floors stood on";
+    const game_test::SessionCounts& second = floorCounts[1];
+    const game_test::SessionCounts& last = floorCounts.back();
+    SCOPED_TRACE("second floor: " + second.Line() + "\nlast floor: " + last.Line());
+    struct Bound {
+      const char* what;
+      double second, last, growth;
+    };
+    const Bound counts[] = {
+        {"instances", double(second.instances), double(last.instances), 0.1 * second.instances},
+        {"data structures", double(second.structures), double(last.structures), 4},
+        {"buffers", double(second.buffers), double(last.buffers), 1},
+        {"vertex buffers", double(second.vertexBuffers), double(last.vertexBuffers), 2},
+        {"surfaces", double(second.surfaces), double(last.surfaces), 1},
+        {"run-time textures", double(second.runTimeTextures), double(last.runTimeTextures), 2},
+        {"text elements cached", double(second.textElements), double(last.textElements), 8},
+        {"text models cached", double(second.textModels), double(last.textModels), 8},
+        {"collector objects", double(second.collectorObjects), double(last.collectorObjects), 0.25 * second.collectorObjects},
+    };
+    for (const Bound& b : counts) EXPECT_LE(b.last, b.second + b.growth) << b.what;
+#if !defined(KV_ADDRESS_SANITIZER)
+    const Bound memory[] = {
+        {"the C heap's bytes in use (MiB)", second.cHeapUsedMiB, last.cHeapUsedMiB, 24},
+        {"the C heap's free bytes held (MiB)", second.cHeapFreeMiB, last.cHeapFreeMiB, 32},
+        {"the resident set (MiB)", second.residentMiB, last.residentMiB, 40},
+    };
+    for (const Bound& b : memory) EXPECT_LE(b.last, b.second + b.growth) << b.what;
+#endif
+  }
+};
 
 TEST_F(LastChapterRun, TheFloorsArePlayedByInputFromTheSaveUntilGreedArrivesOrTheRunEndsAndLeadsHome) {
   SaveAtTheLastChapter();
@@ -52,6 +91,7 @@ TEST_F(LastChapterRun, TheFloorsArePlayedByInputFromTheSaveUntilGreedArrivesOrTh
   ASSERT_TRUE(ended) << "moves " << walked.moves << ", fights " << walked.fights << " (won " << walked.won
                      << "), floors " << walked.floors;
   ASSERT_TRUE(run->ScriptErrors().empty()) << run->ScriptErrors().front();
+  ExpectTheSessionFlatAfterItsFirstFloor();
   EXPECT_GE(walked.moves, 1) << "a room reached by a click";
   ASSERT_GE(walked.fights, 1) << "the chapter's first enemy met";
   EXPECT_EQ(walked.spoils, walked.won) << "the spoils of each fight won taken";
