@@ -41,8 +41,10 @@ class LastChapterRun : public LastChapterRoad {
   // What the session holds as the player first stands on the last floor walked is what it held on
   // the second, after the first floor's fights, within a small bound: nothing the floors between
   // made stays behind. The floors' own sizes move the instances and the collector's objects a
-  // little; the memory figures hold this run's pictures too (half a MiB each, some ten a floor)
-  // and the new floor's pages; under the sanitizer its own allocator keeps freed blocks.
+  // little, and the text engine keeps what it drew lately (a model and its vertex buffer for
+  // each cached element, dropped a while after their last draw); the memory figures hold this
+  // run's pictures too (half a MiB each, some ten a floor) and the new floor's pages; under the
+  // sanitizer its own allocator keeps freed blocks.
   void ExpectTheSessionFlatAfterItsFirstFloor() {
     ASSERT_GE(floorCounts.size(), 3u) << "three floors stood on";
     const game_test::SessionCounts& second = floorCounts[1];
@@ -56,7 +58,7 @@ class LastChapterRun : public LastChapterRoad {
         {"instances", double(second.instances), double(last.instances), 0.1 * second.instances},
         {"data structures", double(second.structures), double(last.structures), 4},
         {"buffers", double(second.buffers), double(last.buffers), 1},
-        {"vertex buffers", double(second.vertexBuffers), double(last.vertexBuffers), 2},
+        {"vertex buffers", double(second.vertexBuffers), double(last.vertexBuffers), 8},
         {"surfaces", double(second.surfaces), double(last.surfaces), 1},
         {"run-time textures", double(second.runTimeTextures), double(last.runTimeTextures), 2},
         {"text elements cached", double(second.textElements), double(last.textElements), 8},
