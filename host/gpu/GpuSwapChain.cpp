@@ -258,6 +258,12 @@ HRESULT ShowPicture(SwapChain* swapChain, Texture2D* picture, uint32_t syncInter
     swapChain->rectanglesCopied += blits.count;
     if (area.Texels() < uint64_t(w) * uint64_t(h)) ++swapChain->presentedInPart;
     if (PutInPart(swapChain, picture, blits)) return S_OK;
+  } else if (w == dw && h == dh) {
+    // Shown whole at the window's size (the first frame, a repaint) the picture is put whole too:
+    // a pass onto the back buffer would make the rasteriser compile its copy's shaders first.
+    TexelRegion whole;
+    whole.Add({0, 0, w, h});
+    if (PutInPart(swapChain, picture, whole)) return S_OK;
   }
   glBindFramebuffer(GL_READ_FRAMEBUFFER, core->readFbo);
   AttachTexture(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, picture, 0);
