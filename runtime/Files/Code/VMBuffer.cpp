@@ -143,8 +143,8 @@ VMRunOn ThreadFormOf(const uint8_t* code, int32_t off, int32_t size, const int32
   if (VMRunOn form = VM_FusedRunOnOf(code, off, index, table)) return form;
   if (VMRunOn form = VM_FusedAtOnceOf(handler)) return form;
   if (handler == VM_DoRet && size == 4) return VM_AtOnce<VM_DoRet, 4>;
-  if (handler == VM_FastCallScript && size == 8) return VM_AtOnce<VM_FastCallScript, 8>;
-  if (handler == VM_FastCallBuiltin && size == 8) return VM_AtOnce<VM_FastCallBuiltin, 8>;
+  if (handler == VM_FastCallScript && size == 8) return VM_CallScriptRunOn;
+  if (handler == VM_FastCallBuiltin && size == 8) return VM_CallBuiltinRunOn;
   for (VMRunOn (*formOf)(VMHandler, int32_t) : {VM_PushRunOnOf, VM_FastRunOnOf, VM_CompareRunOnOf,
                                                 VM_ArithmeticRunOnOf, VM_BranchRunOnOf, VM_FastPushRunOnOf}) {
     if (VMRunOn form = formOf(handler, size)) return form;

@@ -79,6 +79,9 @@ uint8_t* VM_FastCallScript(uint32_t word, uint8_t* top, const uint8_t* operand, 
 // True for a call word (its operand at `operand`) that VM_FastCallScript runs: a script by id.
 bool VM_IsScriptCallById(uint32_t word, const uint8_t* operand);
 uint8_t* VM_FastCallBuiltin(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
+// The register forms of the two (VMRunOn.h), the slots' forms of their instructions.
+uint8_t* VM_CallScriptRunOn(uint8_t* top, VMExec* exec, const uint8_t* at, const VMThreadSlot* slot);
+uint8_t* VM_CallBuiltinRunOn(uint8_t* top, VMExec* exec, const uint8_t* at, const VMThreadSlot* slot);
 // Forms of single instructions whose kind and operand types are known when the code is prepared,
 // each answering as the engine's own handler would (which it runs for any other operands): a
 // typed comparison (modes 1 to 6), an add or a sub on its whole-number way, each of two whole

@@ -17,6 +17,7 @@
 #include "runtime/Files/Code/VMFusedHandlers.h"
 #include "runtime/Files/Code/VMHandlers.h"
 #include "runtime/Files/Code/VMPlainCall.h"
+#include "runtime/Files/Code/VMRunOn.h"
 #include "runtime/Files/Code/VM_Exec.h"
 #include "runtime/Platform/Console.h"
 #include "runtime/Platform/ProfilerSections.h"
@@ -152,6 +153,16 @@ uint8_t* VM_FastCallScript(uint32_t word, uint8_t* top, const uint8_t* operand, 
                                    [] {});
 }
 
+// The same in the register form (VMRunOn.h): the caller's place goes from the instruction's address
+// and slot straight into the frame; every other way stores it first, as the run loop would.
+uint8_t* VM_CallScriptRunOn(uint8_t* top, VMExec* exec, const uint8_t* at, const VMThreadSlot* slot) {
+  const VMBuffer* const buffer = exec->buffer;
+  return VM_PlainScriptCall<false>(
+      VM_Read<uint32_t>(at), top, at + 4, exec,
+      [=] { return VMCallPlace{int32_t(at - buffer->codeWords) + 8, int32_t(slot - buffer->thread) + 1}; },
+      [=] { VM_StorePlace(exec, at, 8, slot); });
+}
+
 namespace {
 
 // The collector's context entry of a built-in's call (null: what it copies has no container of
@@ -242,17 +253,34 @@ template <bool kUsual>
   return CallBuiltinThenGoOn<false>(word, top, operand, exec);
 }
 
+// The usual call: a registered built-in, its arguments there and aligned, no profiler.
+[[gnu::always_inline]] inline bool IsUsualBuiltinCall(uint32_t word, const uint8_t* top, const uint8_t* operand,
+                                                      const VMExec* exec) {
+  const uint8_t* const frame = reinterpret_cast<const uint8_t*>(exec->frame);
+  return (reinterpret_cast<uintptr_t>(top) & 7) == 0 && Function_IsBuiltin(VM_Read<int32_t>(operand)) &&
+         !g_ProfilerActive && frame - top >= int64_t(word & 0xFFFF) * 16;
+}
+
 }  // namespace
 
-// The usual call, inline here: a registered built-in, its arguments there and aligned, no profiler.
+// The usual call inline here.
 uint8_t* VM_FastCallBuiltin(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec) {
-  const int32_t id = VM_Read<int32_t>(operand);
-  const uint8_t* const frame = reinterpret_cast<const uint8_t*>(exec->frame);
-  if ((reinterpret_cast<uintptr_t>(top) & 7) != 0 || !Function_IsBuiltin(id) || g_ProfilerActive ||
-      frame - top < int64_t(word & 0xFFFF) * 16) [[unlikely]] {
-    return CallBuiltinInFull(word, top, operand, exec);
-  }
+  if (!IsUsualBuiltinCall(word, top, operand, exec)) [[unlikely]] return CallBuiltinInFull(word, top, operand, exec);
   return CallBuiltinThenGoOn<true>(word, top, operand, exec);
+}
+
+// The same in the register form (VMRunOn.h): the place is stored before the built-in runs (its
+// reports and a call it enters read it), and the next instruction follows from the address and
+// slot held in registers.
+uint8_t* VM_CallBuiltinRunOn(uint8_t* top, VMExec* exec, const uint8_t* at, const VMThreadSlot* slot) {
+  VM_StorePlace(exec, at, 8, slot);
+  const uint32_t word = VM_Read<uint32_t>(at);
+  if (!IsUsualBuiltinCall(word, top, at + 4, exec)) [[unlikely]] return CallBuiltinInFull(word, top, at + 4, exec);
+  const VMBuffer* const buffer = exec->buffer;
+  const int32_t after = int32_t(at - buffer->codeWords) + 8;
+  uint8_t* const left = CallEntry<false>(VM_Read<int32_t>(at + 4), int32_t(word & 0xFFFF), top, exec);
+  if (g_VMExceptionPending || exec->pc != after || exec->buffer != buffer) [[unlikely]] return left;
+  return VM_Next<8>(left, exec, at, slot);
 }
 
 namespace {

@@ -73,23 +73,15 @@ template <typename Place>
   return frame;
 }
 
-// The callee's position: its first instruction, number 0 of its translation. kAtOnce: that
-// instruction's run follows in the same turn (one that starts a call itself, with room on the
-// native stack). kGoOn: the plain call's own handler, whose callee's first instruction follows by
-// its register form where it has one (its place in registers, VMRunOn.h; the call checked the
-// headroom below the frame), else as kAtOnce's.
+// The callee's position: its first instruction, number 0 of its translation, which follows in the
+// same turn by its thread slot (VM_RunAtOnce) where it is joined: a run that starts a call itself
+// only with room on the native stack. kAtOnce: the call of a fused run; kGoOn: the plain call's own
+// handler. Both go on so; the template arguments are kept for the callers' forms.
 template <bool kAtOnce, bool kGoOn = false>
 [[gnu::always_inline]] inline uint8_t* VM_EnterCallee(VMFrame* frame, const VMBuffer* buffer, VMExec* e) {
   if constexpr (kAtOnce || kGoOn) {
     const uint8_t join = buffer->joins[0];
     const VMJoin kind = VM_JoinKind(join);
-    if constexpr (kGoOn) {
-      // Only a plain run's join may be a single instruction's, with a register form.
-      const VMThreadSlot* const first = buffer->thread;
-      if (kind == VM_JOIN_PLAIN && first->run != VM_RunJoined) {
-        return VM_RunOnAt<VMStep::kTook>(reinterpret_cast<uint8_t*>(frame), e, buffer->codeWords, first);
-      }
-    }
     if (kind != VM_JOIN_NONE && (kind != VM_JOIN_CALLS || VM_RoomToRunOn(e))) {
       return VM_RunAtOnce(reinterpret_cast<uint8_t*>(frame), e, buffer, 0, 0, join);
     }
