@@ -87,41 +87,35 @@ template <int32_t kSize, int32_t kSteps = 1>
   VM_StoreAlone(e->threadIndex, e->threadIndex + kSteps);
   return handler(word, top, at + 4, e);
 }
-// These forms may run the next run at once too: a fused handler has made sure no debugger asks.
-// The script call at `at`, `kSteps` handler numbers past the running one and `bytes` past the
-// position the run loop stored (FirstEnd), at once, its arguments at `top`: the caller's place
-// after it goes straight into the new frame (the place the run loop would have stored first, on
-// the call's other ways). The place is read from the invocation where it is needed, so that it
-// is not held in registers meanwhile.
-template <int32_t kSteps>
-[[gnu::always_inline]] inline uint8_t* CallAtOnce(uint8_t* top, VMExec* e, const uint8_t* at, int32_t bytes) {
-  const auto place = [=] { return VMCallPlace{FirstEnd(e) + bytes + 8, e->threadIndex + kSteps}; };
-  return VM_PlainScriptCall<true>(VM_Read<uint32_t>(at), top, at + 4, e, place, [=] {
-    const VMCallPlace after = place();
-    e->instrPc = after.pc - 8;
-    VM_StoreAlone(e->pc, after.pc);
-    VM_StoreAlone(e->threadIndex, after.next);
-  });
+// The register forms' calls and returns, which hold their place as the instruction's address and
+// slot: no debugger asks before each step (VMFusedRunOn.h).
+// The script call at `call` (slot `callSlot`), its arguments at `top`: the caller's place after it
+// goes straight into the new frame (the place the run loop would have stored first, on the call's
+// other ways).
+[[gnu::always_inline]] inline uint8_t* CallFrom(uint8_t* top, VMExec* e, const uint8_t* call, const VMThreadSlot* callSlot) {
+  const auto place = [=] {
+    const VMBuffer* buffer = e->buffer;
+    return VMCallPlace{int32_t(call - buffer->codeWords) + 8, int32_t(callSlot - buffer->thread) + 1};
+  };
+  return VM_PlainScriptCall<true>(VM_Read<uint32_t>(call), top, call + 4, e, place,
+                                  [=] { VM_StorePlace(e, call, 8, callSlot); });
 }
-// The same for a call whose last argument (16 bytes at `argument`) the run pushes at `top`.
-template <int32_t kSteps>
-[[gnu::always_inline]] inline uint8_t* PushThenCall(uint8_t* top, const void* argument, VMExec* e, const uint8_t* at,
-                                                    int32_t bytes) {
-  std::memcpy(top, argument, 16);
-  return CallAtOnce<kSteps>(top, e, at, bytes);
+// The return at `ret` (slot `retSlot`) of the run's result, which would lie just below `top`:
+// straight into the caller's slot where the frame pops plainly (on the return's other ways the
+// result is pushed and the place stored first).
+[[gnu::always_inline]] inline uint8_t* ReturnFrom(uint8_t* top, VMWholeHalves value, VMExec* e, const uint8_t* ret,
+                                                  const VMThreadSlot* retSlot) {
+  return VM_ReturnThenRun(VM_Read<uint32_t>(ret), value, top, e, [=] { VM_StorePlace(e, ret, 4, retSlot); });
 }
-// The return at `at`, `kSteps` handler numbers past the running one and `bytes` past FirstEnd, of
-// the run's result, which would lie just below `top`: straight into the caller's slot where the
-// frame pops plainly (on the return's other ways the result is pushed and the place stored first).
-template <int32_t kSteps>
-[[gnu::always_inline]] inline uint8_t* ReturnAtOnce(uint8_t* top, VMWholeHalves value, VMExec* e,
-                                                    const uint8_t* at, int32_t bytes) {
-  return VM_ReturnThenRun(VM_Read<uint32_t>(at), value, top, e, [=] {
-    const int32_t pc = FirstEnd(e) + bytes;
-    e->instrPc = pc;
-    VM_StoreAlone(e->pc, pc + 4);
-    VM_StoreAlone(e->threadIndex, e->threadIndex + kSteps);
-  });
+
+// A fused handler's way in from the run loop (the handler contract): its first instruction alone
+// (`first`) while a debugger asks before each instruction, else the run's register form from the
+// slot the run loop stored.
+template <VMHandler kFirst>
+[[gnu::always_inline]] inline uint8_t* EnterForm(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
+  if (g_VMDebugHooks.shouldTrap != nullptr) return kFirst(word, top, operand, e);
+  const VMThreadSlot* slot = e->buffer->thread + (e->threadIndex - 1);
+  return slot->run(top, e, operand - 4, slot);
 }
 
 // --- The fused handlers ----------------------------------------------------------------------------
@@ -134,34 +128,31 @@ template <int32_t kSteps>
 // run's thread slot holds, where no debugger asks before each instruction.
 template <Source kLeft, Source kRight, Sink kSink, int32_t kMode = 0, int32_t kOnTrue = -1>
 uint8_t* Fused(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
-  const uint8_t* at = operand - 4;
-  if constexpr (kSink == kBranch || IsIntoLocal(kSink)) {
+  if constexpr (kSink == kBranch) {
     if (g_VMDebugHooks.shouldTrap != nullptr) return First<kLeft>(word, top, operand, e);
-    const VMThreadSlot* slot = e->buffer->thread + (e->threadIndex - 1);
-    if constexpr (kSink == kBranch) return TestOn<kLeft, kRight, kMode, kOnTrue>(top, e, at, slot);
-    return slot->run(top, e, at, slot);  // the step's form, which its words chose
-  } else {
-    const uint8_t* right = at + SizeOf(kLeft);
-    const uint8_t* op = right + SizeOf(kRight);
-    RValue left;
-    double r = 0;
-    if (g_VMDebugHooks.shouldTrap != nullptr || !ReadNumber<kLeft>(at, e, &left) || !ReadRight<kRight>(right, e, &r)) {
-      return First<kLeft>(word, top, operand, e);
-    }
-    // The typed path's whole-number result: in the left entry's place, its flags word kept.
-    left.real = VM_Operation(VM_Read<uint32_t>(op)) == kOpAdd ? left.real + r : left.real - r;
-    if constexpr (kSink == kOnStackThenReturn) {
-      return ReturnAtOnce<3>(top, VM_ReadHalves(reinterpret_cast<const uint8_t*>(&left)), e, op + 4,
-                             SizeOf(kRight) + 4);
-    } else if constexpr (kSink == kOnStackThenCall) {
-      return PushThenCall<3>(top - 16, &left, e, op + 4, SizeOf(kRight) + 4);
-    } else {
-      e->pc = FirstEnd(e) + SizeOf(kRight) + 4;  // after the operator
-      e->threadIndex += 2;
-      std::memcpy(top - 16, &left, 16);
-      return top - 16;
-    }
+    return TestOn<kLeft, kRight, kMode, kOnTrue>(top, e, operand - 4, e->buffer->thread + (e->threadIndex - 1));
   }
+  return EnterForm<First<kLeft>>(word, top, operand, e);  // the form its words chose
+}
+
+// The register form of a left and a right added or subtracted, the result left on the stack and
+// run on (kOnStack), returned or passed to the script call after it as its last argument.
+template <Source kLeft, Source kRight, Sink kSink>
+uint8_t* OperandsOn(uint8_t* top, VMExec* e, const uint8_t* at, const VMThreadSlot* slot) {
+  const uint8_t* op = at + SizeOf(kLeft) + SizeOf(kRight);
+  RValue left;
+  double right = 0;
+  if (!ReadNumber<kLeft>(at, e, &left) || !ReadRight<kRight>(at + SizeOf(kLeft), e, &right)) [[unlikely]] {
+    return FirstAlone<kLeft>(top, e, at, slot);
+  }
+  // The typed path's whole-number result: in the left entry's place, its flags word kept.
+  left.real = VM_Operation(VM_Read<uint32_t>(op)) == kOpAdd ? left.real + right : left.real - right;
+  if constexpr (kSink == kOnStackThenReturn) {
+    return ReturnFrom(top, VM_ReadHalves(reinterpret_cast<const uint8_t*>(&left)), e, op + 4, slot + 3);
+  }
+  std::memcpy(top - 16, &left, 16);
+  if constexpr (kSink == kOnStackThenCall) return CallFrom(top - 16, e, op + 4, slot + 3);
+  return VM_Next<4, VMStep::kPushed>(top - 16, e, op, slot + 2);
 }
 
 // Two whole numbers on the stack added or subtracted, the result stored into a local or returned:
@@ -170,76 +161,84 @@ uint8_t* Fused(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
 // check, which made sure the two values lie above the frame.
 template <bool kReturn, bool kThenNext = false, bool kVerified = false>
 uint8_t* StackNumbers(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
-  const bool add = VM_Operation(word) == kOpAdd;
-  if constexpr (!kReturn) {
-    // The store's register form (VMFusedRunOn.h), which the operator's thread slot holds.
-    static_cast<void>(kThenNext);
-    if (g_VMDebugHooks.shouldTrap != nullptr) return add ? VM_DoAdd(word, top, operand, e) : VM_DoSub(word, top, operand, e);
-    const VMThreadSlot* slot = e->buffer->thread + (e->threadIndex - 1);
-    return slot->run(top, e, operand - 4, slot);
-  } else {
-    const uint8_t* frame = reinterpret_cast<const uint8_t*>(e->frame);
-    if (g_VMDebugHooks.shouldTrap != nullptr || (!kVerified && frame != nullptr && frame - top < 32) ||
-        VM_Read<uint32_t>(top + 12) != KIND_NUMBER || VM_Read<uint32_t>(top + 28) != KIND_NUMBER) {
-      return add ? VM_DoAdd(word, top, operand, e) : VM_DoSub(word, top, operand, e);
-    }
-    RValue left;
-    std::memcpy(&left, top + 16, 16);
-    const double right = VM_Read<double>(top);
-    left.real = add ? left.real + right : left.real - right;
-    return ReturnAtOnce<1>(top + 32, VM_ReadHalves(reinterpret_cast<const uint8_t*>(&left)), e, operand, 0);
+  static_cast<void>(kThenNext);
+  if (VM_Operation(word) == kOpAdd) return EnterForm<VM_DoAdd>(word, top, operand, e);
+  return EnterForm<VM_DoSub>(word, top, operand, e);
+}
+
+// The register form of two whole numbers on the stack added (kAdd) or subtracted and returned.
+template <bool kAdd, bool kVerified>
+uint8_t* StackReturnOn(uint8_t* top, VMExec* e, const uint8_t* at, const VMThreadSlot* slot) {
+  const uint8_t* frame = reinterpret_cast<const uint8_t*>(e->frame);
+  if ((!kVerified && frame != nullptr && frame - top < 32) || VM_Read<uint32_t>(top + 12) != KIND_NUMBER ||
+      VM_Read<uint32_t>(top + 28) != KIND_NUMBER) [[unlikely]] {
+    return VM_RunPlain<kAdd ? VM_DoAdd : VM_DoSub, 4>(top, e, at, slot);
   }
+  RValue left;
+  std::memcpy(&left, top + 16, 16);
+  const double right = VM_Read<double>(top);
+  left.real = kAdd ? left.real + right : left.real - right;
+  return ReturnFrom(top + 32, VM_ReadHalves(reinterpret_cast<const uint8_t*>(&left)), e, at + 4, slot + 1);
 }
 
 // A local or an argument that holds a scalar, pushed and returned (or passed to the script call
 // after it) as one.
 template <Source kSource, bool kCall>
 uint8_t* PushThen(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
-  const uint8_t* at = operand - 4;
-  const uint32_t reference = VM_Read<uint32_t>(operand);
+  return EnterForm<First<kSource>>(word, top, operand, e);
+}
+template <Source kSource, bool kCall>
+uint8_t* PushThenOn(uint8_t* top, VMExec* e, const uint8_t* at, const VMThreadSlot* slot) {
+  const uint32_t reference = VM_Read<uint32_t>(at + 4);
   const RValue* value = nullptr;
   bool found = false;
   if constexpr (kSource == kLocal) {
     const VMLocalsState& locals = e->locals;
-    const uint32_t slot = reference & VM_REF_SLOT_MASK;
-    found = locals.slots != nullptr && slot < uint32_t(locals.slotCount);
-    if (found) value = &locals.slots[slot];
+    const uint32_t cell = reference & VM_REF_SLOT_MASK;
+    found = cell < uint32_t(locals.slotCount);
+    if (found) value = &locals.slots[cell];
   } else {
     found = ArgumentOf(reference, e, &value);
   }
-  if (g_VMDebugHooks.shouldTrap != nullptr || !found || !VM_IsFrameScalar(RValue_Kind(value))) {
-    return First<kSource>(word, top, operand, e);
-  }
+  if (!found || !VM_IsFrameScalar(RValue_Kind(value))) [[unlikely]] return FirstAlone<kSource>(top, e, at, slot);
   if constexpr (kSource == kArgument) g_VariableNotFound = false;
-  if constexpr (kCall) return PushThenCall<1>(top - 16, value, e, at + 8, 0);
-  return ReturnAtOnce<1>(top, VM_ReadHalves(reinterpret_cast<const uint8_t*>(value)), e, at + 8, 0);
+  if constexpr (kCall) {
+    std::memcpy(top - 16, value, 16);
+    return CallFrom(top - 16, e, at + 8, slot + 1);
+  }
+  return ReturnFrom(top, VM_ReadHalves(reinterpret_cast<const uint8_t*>(value)), e, at + 8, slot + 1);
 }
 
 // An integer constant in the word pushed, made a whole number and returned (`return 1`), as one:
 // the number as the conversion leaves it, its flags word the stack's bytes the conversion kept.
 uint8_t* ConstantThenReturn(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
-  if (g_VMDebugHooks.shouldTrap != nullptr) return VM_DoPushI(word, top, operand, e);
-  const double number = double(VM_Immediate(word));
+  return EnterForm<VM_DoPushI>(word, top, operand, e);
+}
+uint8_t* ConstantThenReturnOn(uint8_t* top, VMExec* e, const uint8_t* at, const VMThreadSlot* slot) {
+  const double number = double(VM_Immediate(VM_Read<uint32_t>(at)));
   uint64_t bits;
   std::memcpy(&bits, &number, sizeof bits);
   const VMWholeHalves value{bits, uint64_t{KIND_NUMBER} << 32 | VM_Read<uint32_t>(top - 8)};
-  return ReturnAtOnce<2>(top, value, e, operand + 4, 4);
+  return ReturnFrom(top, value, e, at + 8, slot + 2);
 }
 
 // Two locals that hold scalars pushed, then the script call that takes the second as its last
 // argument (the first stays below, as a caller's pending operand does), as one.
 uint8_t* TwoLocalsThenCall(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
+  return EnterForm<VM_DoPushLocal>(word, top, operand, e);
+}
+uint8_t* TwoLocalsThenCallOn(uint8_t* top, VMExec* e, const uint8_t* at, const VMThreadSlot* slot) {
   const VMLocalsState& locals = e->locals;
-  const uint32_t first = VM_Read<uint32_t>(operand) & VM_REF_SLOT_MASK;
-  const uint32_t second = VM_Read<uint32_t>(operand + 8) & VM_REF_SLOT_MASK;
-  if (g_VMDebugHooks.shouldTrap != nullptr || locals.slots == nullptr || first >= uint32_t(locals.slotCount) ||
-      second >= uint32_t(locals.slotCount) || !VM_IsFrameScalar(RValue_Kind(&locals.slots[first])) ||
-      !VM_IsFrameScalar(RValue_Kind(&locals.slots[second]))) {
-    return VM_DoPushLocal(word, top, operand, e);
+  const uint32_t first = VM_Read<uint32_t>(at + 4) & VM_REF_SLOT_MASK;
+  const uint32_t second = VM_Read<uint32_t>(at + 12) & VM_REF_SLOT_MASK;
+  if (first >= uint32_t(locals.slotCount) || second >= uint32_t(locals.slotCount) ||
+      !VM_IsFrameScalar(RValue_Kind(&locals.slots[first])) || !VM_IsFrameScalar(RValue_Kind(&locals.slots[second])))
+      [[unlikely]] {
+    return FirstAlone<kLocal>(top, e, at, slot);
   }
   std::memcpy(top - 16, &locals.slots[first], 16);
   std::memcpy(top - 32, &locals.slots[second], 16);
-  return CallAtOnce<2>(top - 32, e, operand + 12, 8);
+  return CallFrom(top - 32, e, at + 16, slot + 2);
 }
 
 template <Source kLeft, Sink kSink>
@@ -654,15 +653,6 @@ VMRunOn VM_FastPushRunOnOf(VMHandler handler, int32_t size) {
 
 namespace {
 
-struct Joined {
-  VMHandler handler;
-  VMRunOn form;
-};
-template <VMHandler kHandler, int32_t kSize>
-constexpr Joined JoinedOf() {
-  return {kHandler, VM_AtOnce<kHandler, kSize>};
-}
-
 // The loop's turn (LoopOn) for a step in place by kStepRight whose jump lands on `test`, a fused
 // test of the same local with its mode and sense known (`handler`), or null.
 template <Source kStepRight, bool kAdd, Source kTestRight>
@@ -713,6 +703,9 @@ VMRunOn FormFor(VMHandler handler, const uint8_t* at, const HandlerAt& handlerAt
   if (handler == Fused<kLeft, kRight, kIntoLocalThenJump> || handler == Fused<kLeft, kRight, kIntoLocalThenLoop>) {
     return StepFor<kLeft, kRight, true>(at, handlerAt);
   }
+  if (handler == Fused<kLeft, kRight, kOnStack>) return OperandsOn<kLeft, kRight, kOnStack>;
+  if (handler == Fused<kLeft, kRight, kOnStackThenReturn>) return OperandsOn<kLeft, kRight, kOnStackThenReturn>;
+  if (handler == Fused<kLeft, kRight, kOnStackThenCall>) return OperandsOn<kLeft, kRight, kOnStackThenCall>;
   if (handler == Fused<kLeft, kRight, kBranch>) return TestOn<kLeft, kRight, 0, -1>;
   if (handler == Fused<kLeft, kRight, kBranch, 1, 1>) return TestOn<kLeft, kRight, 1, 1>;
   if (handler == Fused<kLeft, kRight, kBranch, 1, 0>) return TestOn<kLeft, kRight, 1, 0>;
@@ -720,30 +713,6 @@ VMRunOn FormFor(VMHandler handler, const uint8_t* at, const HandlerAt& handlerAt
   if (handler == Fused<kLeft, kRight, kBranch, 6, 0>) return TestOn<kLeft, kRight, 6, 0>;
   return nullptr;
 }
-// The run at once of the fused handler `handler` for a left and a right that ends on the stack, in
-// a return or in a call, or null.
-template <Source kLeft, Source kRight>
-VMRunOn AtOnceOf(VMHandler handler) {
-  if (handler == Fused<kLeft, kRight, kOnStack>) return VM_AtOnce<Fused<kLeft, kRight, kOnStack>, SizeOf(kLeft)>;
-  if (handler == Fused<kLeft, kRight, kOnStackThenReturn>) {
-    return VM_AtOnce<Fused<kLeft, kRight, kOnStackThenReturn>, SizeOf(kLeft)>;
-  }
-  if (handler == Fused<kLeft, kRight, kOnStackThenCall>) return VM_AtOnce<Fused<kLeft, kRight, kOnStackThenCall>, SizeOf(kLeft)>;
-  return nullptr;
-}
-template <Source kLeft>
-VMRunOn AtOnceForRight(Source right, VMHandler handler) {
-  switch (right) {
-    case kLocal: return AtOnceOf<kLeft, kLocal>(handler);
-    case kArgument: return AtOnceOf<kLeft, kArgument>(handler);
-    case kImmediate: return AtOnceOf<kLeft, kImmediate>(handler);
-    default: return AtOnceOf<kLeft, kInt32>(handler);
-  }
-}
-VMRunOn AtOnceFor(Source left, Source right, VMHandler handler) {
-  return left == kLocal ? AtOnceForRight<kLocal>(right, handler) : AtOnceForRight<kArgument>(right, handler);
-}
-
 template <Source kLeft, typename HandlerAt>
 VMRunOn FormForLeft(VMHandler handler, const uint8_t* at, const HandlerAt& handlerAt) {
   if (VMRunOn form = FormFor<kLeft, kLocal>(handler, at, handlerAt)) return form;
@@ -759,9 +728,17 @@ VMRunOn VM_FusedRunOnOf(const uint8_t* code, int32_t off, const int32_t* index, 
   const VMHandler handler = table[index[off / 4]];
   // Only a step's jump is asked about, which the translation checked to land on an instruction.
   const auto handlerAt = [&](const uint8_t* place) { return table[index[(place - code) / 4]]; };
+  const bool add = VM_Operation(VM_Read<uint32_t>(at)) == kOpAdd;
+  if (handler == StackNumbers<true>) return add ? StackReturnOn<true, false> : StackReturnOn<false, false>;
+  if (handler == StackNumbers<true, false, true>) return add ? StackReturnOn<true, true> : StackReturnOn<false, true>;
+  if (handler == PushThen<kLocal, false>) return PushThenOn<kLocal, false>;
+  if (handler == PushThen<kArgument, false>) return PushThenOn<kArgument, false>;
+  if (handler == PushThen<kLocal, true>) return PushThenOn<kLocal, true>;
+  if (handler == PushThen<kArgument, true>) return PushThenOn<kArgument, true>;
+  if (handler == ConstantThenReturn) return ConstantThenReturnOn;
+  if (handler == TwoLocalsThenCall) return TwoLocalsThenCallOn;
   if (handler == StackNumbers<false> || handler == StackNumbers<false, true> || handler == StackNumbers<false, false, true> ||
       handler == StackNumbers<false, true, true>) {
-    const bool add = VM_Operation(VM_Read<uint32_t>(at)) == kOpAdd;
     if (handler == StackNumbers<false> || handler == StackNumbers<false, true>) {
       return add ? StackIntoLocalOn<true, false> : StackIntoLocalOn<false, false>;
     }
@@ -772,21 +749,8 @@ VMRunOn VM_FusedRunOnOf(const uint8_t* code, int32_t off, const int32_t* index, 
 }
 
 VMRunOn VM_FusedAtOnceOf(VMHandler handler) {
-  // Each may run at once: they all have a join kind.
-  for (const Source left : kWholes) {
-    for (const Source right : kRights) {
-      if (VMRunOn form = AtOnceFor(left, right, handler)) return form;
-    }
-  }
-  constexpr Joined kJoined[] = {
-      JoinedOf<PushThen<kLocal, false>, 8>(),       JoinedOf<PushThen<kArgument, false>, 8>(),
-      JoinedOf<PushThen<kLocal, true>, 8>(),        JoinedOf<PushThen<kArgument, true>, 8>(),
-      JoinedOf<TwoLocalsThenCall, 8>(),             JoinedOf<ConstantThenReturn, 4>(),
-      JoinedOf<ConstantIntoSelf<kInt32, true>, 8>(), JoinedOf<ConstantIntoSelf<kImmediate, true>, 4>(),
-      JoinedOf<StackNumbers<true>, 4>(),            JoinedOf<StackNumbers<true, false, true>, 4>(),
-  };
-  for (const Joined& joined : kJoined) {
-    if (joined.handler == handler) return joined.form;
-  }
+  // A with-statement's body of one store, whose closing instruction it runs (a plain join).
+  if (handler == ConstantIntoSelf<kInt32, true>) return VM_AtOnce<ConstantIntoSelf<kInt32, true>, 8>;
+  if (handler == ConstantIntoSelf<kImmediate, true>) return VM_AtOnce<ConstantIntoSelf<kImmediate, true>, 4>;
   return nullptr;
 }
