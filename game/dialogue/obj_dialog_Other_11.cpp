@@ -15,7 +15,6 @@ KV_VARIABLE(box);
 KV_VARIABLE(dialog_style);
 KV_VARIABLE(dialog_pitch);
 KV_VARIABLE(typewriter_reset);
-KV_VARIABLE(typewriter_unpause);
 KV_VARIABLE(typewriter_sound);
 KV_VARIABLE(wrap);
 KV_VARIABLE(line_height);
@@ -47,10 +46,9 @@ KV_OBJECT_EVENT(obj_dialog, Other, 11) {
       std::string("[fnt_dialog]") + (Coloured(dialogue::LineEntry(ksl, v_char, line)) ? "[c_lumeth]" : "") + words.Text();
   const Value box = ksl.Call(ksl_Script_typeset, markup.c_str());
   s[v_box] = box;
-  // An element handed back from the cache keeps the pause an earlier box left on it (a box that
-  // closed, or moved on during a line's wait): a paused reveal never completes, so the line would
-  // take no press. The line's own wait pauses it again in the box's Step.
-  CallOn(ksl, box, v_typewriter_unpause);
+  // The reveal starts again; a pause an earlier box left on an element the cache hands back stays,
+  // and the Step lets it go where such a line can come: a first line's wait running out, the box
+  // reopening for a new speaker.
   CallOn(ksl, box, v_typewriter_reset);
   const Value style = s[v_dialog_style].Get();
   if (style == Value(0)) {

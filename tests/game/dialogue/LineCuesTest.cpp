@@ -107,23 +107,53 @@ TEST_F(DialogueLineCues, ASilentSpeakersCachedLineLosesTheVoiceItHadBefore) {
   EXPECT_EQ(Voices(Element(box)), std::vector<double>{});
 }
 
-// A box that closed, or moved on during a line's wait, leaves its element paused; the same text
-// as a later line of another box comes from the cache and must still type out and take the press.
-TEST_F(DialogueLineCues, ACachedLineLeftPausedTypesOutAgain) {
-  constexpr int32_t kClosingWords = 2, kLine = 5, kText = 6035;  // a silent speaker's line
-  const std::string markup = std::string("[fnt_dialog]") + game_test::CallBuiltin("string", {Call("gtxt", {kText})}).Text();
-  const Value cached = Call("typeset", {markup.c_str()});
-  Call("__typeset_element_typewriter_pause", {}, cached.Object());
-  const Value box = Open(kClosingWords);
-  SetField(box, "dialog_wait", 0);
-  run->Frames(1);
-  AdvanceTo(box, kLine);
-  ASSERT_EQ(Element(box), cached) << "the line's element is the cached one";
-  run->Frames(1);
-  // A press skips the reveal to its end at the element's next advance.
-  Call("__typeset_element_typewriter_skip", {}, cached.Object());
-  Call("__update_typewriter", {}, cached.Object());
-  EXPECT_EQ(Call("__typeset_element_get_typewriter_state", {}, cached.Object()).Real(), 1) << "the line shown whole";
+// A box that closed, or moved on during a line's wait, leaves its element paused, and the text
+// engine hands that element back for the same text. The line's set-up restarts its reveal and
+// keeps the pause: a first line's wait lets it go when it runs out, and so does the box reopening
+// for a new speaker; a line that comes neither way keeps it.
+TEST_F(DialogueLineCues, ACachedLinesPauseIsLetGoByAFirstLinesWaitOrANewSpeakersReopening) {
+  constexpr int32_t kClosingWords = 2, kFirstText = 6030;  // speakers 0 1 0 1 0 0 1 0 1
+  const struct {
+    const char* how;
+    int32_t line;
+    bool letGo;
+  } kCases[] = {
+      {"the first line, held by its wait", 0, true},
+      {"a new speaker's line", 1, true},
+      {"the same speaker's line after a line of no wait", 5, false},
+  };
+  for (const auto& c : kCases) {
+    const Value words = game_test::CallBuiltin("string", {Call("gtxt", {kFirstText + c.line})});
+    const std::string markup = std::string("[fnt_dialog]") + words.Text();
+    const auto leftPaused = [&] {
+      const Value cached = Call("typeset", {markup.c_str()});
+      Call("__typeset_element_typewriter_pause", {}, cached.Object());
+      return cached;
+    };
+    Value cached;
+    Value box;
+    if (c.line == 0) {
+      cached = leftPaused();
+      box = Open(kClosingWords);
+      run->Frames(1);
+      ASSERT_EQ(Element(box), cached) << c.how;
+      EXPECT_TRUE(Field(cached, "tw_paused").Truth()) << c.how << ": the wait holds it";
+    } else {
+      box = OpenShown(kClosingWords);
+      run->Frames(20);  // the opening wait runs out
+      cached = leftPaused();
+      AdvanceTo(box, c.line);
+      ASSERT_EQ(Element(box), cached) << c.how;
+    }
+    run->Frames(2 * kOpenSteps + 2);
+    EXPECT_NEAR(Field(box, "time").Real(), 1, 1e-5) << c.how << ": the box stands open";
+    EXPECT_EQ(Field(cached, "tw_paused").Truth(), !c.letGo) << c.how;
+    if (!c.letGo) continue;
+    // A press skips the reveal to its end at the element's next advance.
+    Call("__typeset_element_typewriter_skip", {}, cached.Object());
+    Call("__update_typewriter", {}, cached.Object());
+    EXPECT_EQ(Call("__typeset_element_get_typewriter_state", {}, cached.Object()).Real(), 1) << c.how << ": shown whole";
+  }
 }
 
 TEST_F(DialogueLineCues, InJapaneseALineWrapsBetweenAnyCharactersAtLineHeight14) {
