@@ -248,7 +248,6 @@ bool VMBuffer::PrepareThreadedCode(const char* entryName) {
     table[index[off / 4]] = ChooseHandler(codeWords + off, codeSize - off);
     off += VM_InstructionSize(word);
   }
-  VM_JoinStatements(codeWords, codeSize, index, table);
   auto* kinds = static_cast<uint8_t*>(KV_ALLOC_CLEAR(uint64_t(count + 1)));
   auto* slots = static_cast<VMThreadSlot*>(KV_ALLOC_CLEAR(sizeof(VMThreadSlot) * uint64_t(count + 1)));
   for (int32_t off = 0, k = 0; off < codeSize; ++k) {

@@ -45,20 +45,16 @@ bool g_FusionOn = true;
 using namespace vm_fused;
 
 // Where a fused run's result goes.
-// kIntoLocalThenNext: a store whose next instruction starts a fused loop step or test, run at once.
-// kIntoLocalThenLoop: a store and the loop's jump back to its fused test, which runs at once.
 enum Sink {
   kIntoLocal,
   kIntoLocalThenJump,
   kOnStack,
   kOnStackThenReturn,
   kOnStackThenCall,
-  kBranch,
-  kIntoLocalThenNext,
-  kIntoLocalThenLoop
+  kBranch
 };
 constexpr bool IsIntoLocal(Sink sink) {
-  return sink == kIntoLocal || sink == kIntoLocalThenJump || sink == kIntoLocalThenNext || sink == kIntoLocalThenLoop;
+  return sink == kIntoLocal || sink == kIntoLocalThenJump;
 }
 
 uint8_t* FastPushArgument(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e);
@@ -156,12 +152,10 @@ uint8_t* OperandsOn(uint8_t* top, VMExec* e, const uint8_t* at, const VMThreadSl
 }
 
 // Two whole numbers on the stack added or subtracted, the result stored into a local or returned:
-// the operator's whole-number path and the pop or the return as one. kThenNext: a store whose next
-// instruction starts a fused loop step or test, run at once. kVerified: the code passed the stack
-// check, which made sure the two values lie above the frame.
-template <bool kReturn, bool kThenNext = false, bool kVerified = false>
+// the operator's whole-number path and the pop or the return as one, by their register forms.
+// kVerified: the code passed the stack check, which made sure the two values lie above the frame.
+template <bool kReturn, bool kVerified = false>
 uint8_t* StackNumbers(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
-  static_cast<void>(kThenNext);
   if (VM_Operation(word) == kOpAdd) return EnterForm<VM_DoAdd>(word, top, operand, e);
   return EnterForm<VM_DoSub>(word, top, operand, e);
 }
@@ -475,10 +469,10 @@ VMHandler VM_ChooseFusedHandler(const uint8_t* at, int32_t left) {
     const uint32_t word = VM_Read<uint32_t>(at);
     const bool verified = VM_StackVerifierOn();
     if (OperatorKind(word, kLocal) == 1 && IsPlainLocalPop(at + 4, left - 4)) {
-      return verified ? StackNumbers<false, false, true> : StackNumbers<false>;
+      return verified ? StackNumbers<false, true> : StackNumbers<false>;
     }
     if (OperatorKind(word, kLocal) == 1 && IsValueReturn(at + 4, left - 4)) {
-      return verified ? StackNumbers<true, false, true> : StackNumbers<true>;
+      return verified ? StackNumbers<true, true> : StackNumbers<true>;
     }
   }
   Source first;
@@ -549,62 +543,17 @@ bool IsFused(VMHandler handler) {
   return false;
 }
 
-// A store and a jump back whose target is a fused test (a loop's step and test) become one turn.
-void JoinLoops(const uint8_t* code, int32_t size, const int32_t* index, VMHandler* table) {
-  for (int32_t off = 0; off < size; off += VM_InstructionSize(VM_Read<uint32_t>(code + off))) {
-    VMHandler& handler = table[index[off / 4]];
-    for (const Source left : kWholes) {
-      for (const Source right : kRights) {
-        if (handler != ForOperands<kIntoLocalThenJump>(left, right)) continue;
-        const int32_t jumpAt = off + SizeOf(left) + SizeOf(right) + 4 + 8;  // after the pop
-        const int64_t target = VM_BranchTarget(jumpAt, VM_Read<uint32_t>(code + jumpAt));
-        if (target < 0 || target >= size || index[target / 4] < 0) continue;
-        if (IsFused<kBranch>(table[index[target / 4]])) handler = ForOperands<kIntoLocalThenLoop>(left, right);
-      }
-    }
-  }
-}
-
 }  // namespace
 
-void VM_JoinStatements(const uint8_t* code, int32_t size, const int32_t* index, VMHandler* table) {
-  JoinLoops(code, size, index, table);
-  // Only a run that ends the turn itself (or runs a loop's test that does) may follow, so that a
-  // joined store nests two calls deep at most.
-  const auto endsTheTurn = [](VMHandler handler) {
-    return IsFused<kIntoLocalThenJump>(handler) || IsFused<kIntoLocalThenLoop>(handler) || IsFused<kBranch>(handler);
-  };
-  for (int32_t off = 0; off < size; off += VM_InstructionSize(VM_Read<uint32_t>(code + off))) {
-    VMHandler& handler = table[index[off / 4]];
-    if (handler == StackNumbers<false> || handler == StackNumbers<false, false, true>) {
-      const int32_t next = off + 4 + 8;  // after the operator and the pop
-      if (next < size && endsTheTurn(table[index[next / 4]])) {
-        handler = handler == StackNumbers<false> ? StackNumbers<false, true> : StackNumbers<false, true, true>;
-      }
-      continue;
-    }
-    for (const Source left : kWholes) {
-      for (const Source right : kRights) {
-        if (handler != ForOperands<kIntoLocal>(left, right)) continue;
-        const int32_t next = off + SizeOf(left) + SizeOf(right) + 4 + 8;  // after the pop
-        if (next < size && endsTheTurn(table[index[next / 4]])) handler = ForOperands<kIntoLocalThenNext>(left, right);
-      }
-    }
-  }
-}
-
 VMJoin VM_JoinKindOf(VMHandler handler) {
-  if (handler == StackNumbers<true> || handler == StackNumbers<true, false, true> || handler == PushThen<kLocal, false> ||
+  if (handler == StackNumbers<true> || handler == StackNumbers<true, true> || handler == PushThen<kLocal, false> ||
       handler == PushThen<kArgument, false> || handler == ConstantThenReturn) {
     return VM_JOIN_RETURNS;
   }
   if (handler == PushThen<kLocal, true> || handler == PushThen<kArgument, true> || handler == TwoLocalsThenCall) {
     return VM_JOIN_CALLS;
   }
-  if (handler == StackNumbers<false> || handler == StackNumbers<false, true> || handler == StackNumbers<false, false, true> ||
-      handler == StackNumbers<false, true, true>) {
-    return VM_JOIN_PLAIN;
-  }
+  if (handler == StackNumbers<false> || handler == StackNumbers<false, true>) return VM_JOIN_PLAIN;
   // A with-statement's body of one store: its closing instruction goes on into the next turn only
   // with room on the native stack.
   if (handler == ConstantIntoSelf<kImmediate, true> || handler == ConstantIntoSelf<kInt32, true>) return VM_JOIN_PLAIN;
@@ -617,8 +566,7 @@ VMJoin VM_JoinKindOf(VMHandler handler) {
       if (handler == ForOperands<kOnStackThenCall>(left, right)) return VM_JOIN_CALLS;
       // A joined store runs a loop step or test after it, which itself starts nothing.
       if (handler == ForOperands<kIntoLocal>(left, right) || handler == ForOperands<kIntoLocalThenJump>(left, right) ||
-          handler == ForOperands<kIntoLocalThenNext>(left, right) || handler == ForOperands<kOnStack>(left, right) ||
-          handler == ForOperands<kIntoLocalThenLoop>(left, right)) {
+          handler == ForOperands<kOnStack>(left, right)) {
         return VM_JOIN_PLAIN;
       }
     }
@@ -697,12 +645,8 @@ VMRunOn StepFor(const uint8_t* at, const HandlerAt& handlerAt) {
 // its step's, or null.
 template <Source kLeft, Source kRight, typename HandlerAt>
 VMRunOn FormFor(VMHandler handler, const uint8_t* at, const HandlerAt& handlerAt) {
-  if (handler == Fused<kLeft, kRight, kIntoLocal> || handler == Fused<kLeft, kRight, kIntoLocalThenNext>) {
-    return StepFor<kLeft, kRight, false>(at, handlerAt);
-  }
-  if (handler == Fused<kLeft, kRight, kIntoLocalThenJump> || handler == Fused<kLeft, kRight, kIntoLocalThenLoop>) {
-    return StepFor<kLeft, kRight, true>(at, handlerAt);
-  }
+  if (handler == Fused<kLeft, kRight, kIntoLocal>) return StepFor<kLeft, kRight, false>(at, handlerAt);
+  if (handler == Fused<kLeft, kRight, kIntoLocalThenJump>) return StepFor<kLeft, kRight, true>(at, handlerAt);
   if (handler == Fused<kLeft, kRight, kOnStack>) return OperandsOn<kLeft, kRight, kOnStack>;
   if (handler == Fused<kLeft, kRight, kOnStackThenReturn>) return OperandsOn<kLeft, kRight, kOnStackThenReturn>;
   if (handler == Fused<kLeft, kRight, kOnStackThenCall>) return OperandsOn<kLeft, kRight, kOnStackThenCall>;
@@ -730,20 +674,15 @@ VMRunOn VM_FusedRunOnOf(const uint8_t* code, int32_t off, const int32_t* index, 
   const auto handlerAt = [&](const uint8_t* place) { return table[index[(place - code) / 4]]; };
   const bool add = VM_Operation(VM_Read<uint32_t>(at)) == kOpAdd;
   if (handler == StackNumbers<true>) return add ? StackReturnOn<true, false> : StackReturnOn<false, false>;
-  if (handler == StackNumbers<true, false, true>) return add ? StackReturnOn<true, true> : StackReturnOn<false, true>;
+  if (handler == StackNumbers<true, true>) return add ? StackReturnOn<true, true> : StackReturnOn<false, true>;
   if (handler == PushThen<kLocal, false>) return PushThenOn<kLocal, false>;
   if (handler == PushThen<kArgument, false>) return PushThenOn<kArgument, false>;
   if (handler == PushThen<kLocal, true>) return PushThenOn<kLocal, true>;
   if (handler == PushThen<kArgument, true>) return PushThenOn<kArgument, true>;
   if (handler == ConstantThenReturn) return ConstantThenReturnOn;
   if (handler == TwoLocalsThenCall) return TwoLocalsThenCallOn;
-  if (handler == StackNumbers<false> || handler == StackNumbers<false, true> || handler == StackNumbers<false, false, true> ||
-      handler == StackNumbers<false, true, true>) {
-    if (handler == StackNumbers<false> || handler == StackNumbers<false, true>) {
-      return add ? StackIntoLocalOn<true, false> : StackIntoLocalOn<false, false>;
-    }
-    return add ? StackIntoLocalOn<true, true> : StackIntoLocalOn<false, true>;
-  }
+  if (handler == StackNumbers<false>) return add ? StackIntoLocalOn<true, false> : StackIntoLocalOn<false, false>;
+  if (handler == StackNumbers<false, true>) return add ? StackIntoLocalOn<true, true> : StackIntoLocalOn<false, true>;
   if (VMRunOn form = FormForLeft<kLocal>(handler, at, handlerAt)) return form;
   return FormForLeft<kArgument>(handler, at, handlerAt);
 }

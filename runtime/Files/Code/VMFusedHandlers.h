@@ -8,10 +8,12 @@
 // first instruction of such a run; the others keep their own handlers, so a branch into the
 // middle runs them one by one.
 //
-// A fused handler takes its short path only when the run's typed fast path would have been taken
+// A fused run takes its short path only when the run's typed fast path would have been taken
 // instruction by instruction (numbers where whole values are read, the locals in their frame
 // array, no debugger); it leaves the same stack, locals, position and branch count. Otherwise it
-// runs the first instruction's own handler, and the run goes on one instruction at a time.
+// runs the first instruction's own handler, and the run goes on one instruction at a time. The
+// runs are carried out by their register forms (VMFusedRunOn.h), which the run's thread slot
+// holds; the fused handler is the run loop's way into them.
 #pragma once
 #include <cstdint>
 #include <cstring>
@@ -23,10 +25,6 @@
 // The fused handler for the run starting at `at` (`left` bytes of code from there), or null when
 // none applies. Only the engine's own handlers are fused: with others installed there is none.
 VMHandler VM_ChooseFusedHandler(const uint8_t* at, int32_t left);
-
-// Joins each run (or two whole values added) stored into a local to the fused loop step or test
-// right after it, which the store then runs at once. Called once the code's table is filled.
-void VM_JoinStatements(const uint8_t* code, int32_t size, const int32_t* index, VMHandler* table);
 
 // How a handler may be run at once, without a turn of the run loop of its own: a run that starts
 // no call and no return (a single instruction's form that goes on by VM_GoOn too), one that ends

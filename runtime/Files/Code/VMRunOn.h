@@ -1,5 +1,5 @@
-// The register contract of the single instructions' forms that go on into the next instruction
-// themselves. Such a form is entered with its place in registers: the stack top, the context, its
+// The register contract of the forms that go on into the next instruction themselves: the single
+// instructions' and the fused runs' (VMFusedRunOn.h). Such a form is entered with its place in registers: the stack top, the context, its
 // instruction's address and its slot in the buffer's thread (one slot per handler number, in
 // step with the handler table). On its common way it reads and stores nothing of the context's
 // place (pc, handler number, running instruction): it hands the next instruction's address and
@@ -12,7 +12,8 @@
 //
 // A slot whose handler has no register form holds VM_RunJoined, which stores the place and runs
 // the handler at once where its join byte lets it (as VM_GoOn did), else leaves it to the run
-// loop. The run loop, the debug loop, calls, returns and fused runs keep the handler contract.
+// loop, or VM_AtOnce for a handler that may always run at once. The run loop and the debug loop
+// keep the handler contract; a fused handler, entered from them, hands its run to its form.
 #pragma once
 #include <cstdint>
 
