@@ -5,6 +5,7 @@
 #include "host/HostClock.h"
 #include "host/window/HostClipboard.h"
 #include "host/window/HostMessageBox.h"
+#include "host/window/HostWindow.h"
 #include "runtime/Platform/MemoryManager.h"
 
 void (*g_ErrorDialogProcessMessages)() = nullptr;
@@ -85,6 +86,9 @@ bool ErrorDialog_Proc(int32_t command, int32_t* endCode) {
 }
 
 int32_t ErrorDialog_Run() {
+  // No display, no box: the console line carries the error, and the wait that keeps a window
+  // alive before the box has no window to keep.
+  if (!host::VideoHasDisplay()) return 0;
   for (int i = 0; i < 2; ++i) {
     host::SleepMicros(100000);
     if (g_ErrorDialogProcessMessages) g_ErrorDialogProcessMessages();
