@@ -19,14 +19,16 @@ set(KV_TEST_GROUPS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/KvTestGroupsList.cmake)
 # timings of its own (a fresh clone: CI) starts them first instead of in the order of their
 # programs, so none of them runs alone at the pass's end (the window's whole-game road took 74 s
 # of a two-core windowed pass and ran alone its last 28 s). A run that has timings
-# (Testing/Temporary/CTestCostData.txt) orders by those instead. The two longest roads of the
-# off-screen passes start first too, so that no pass can end on one of them alone.
+# (Testing/Temporary/CTestCostData.txt) orders by those instead. The three longest roads of the
+# off-screen passes start first too, so that no pass can end on one of them alone. The seconds are
+# the sanitizer passes' on two cores (a cold CI run at abad9b4d, the other cores at load 13): the
+# off-screen pass took 798 s for 1,584 test-seconds, the windowed one's road 64 s.
 set(KV_TEST_COSTS
-  "game_playthrough.LastChapterRun=110"
-  "game_playthrough.CampaignRoadRun=70"
-  "game_playthrough.Plays/FinaleFromTheSave=55"
-  "PlayInAWindow.TheTitleTheTutorialFightTheTownAndAFloorShowInTheWindowOnADisplay=75"
-  "BurstsByInput.TheNecromancersBurstShowsInAWindowOnADisplay=38"
+  "game_playthrough.Plays/FinaleFromTheSave=184"
+  "game_playthrough.LastChapterRun=95"
+  "game_playthrough.CampaignRoadRun=94"
+  "PlayInAWindow.TheTitleTheTutorialFightTheTownAndAFloorShowInTheWindowOnADisplay=64"
+  "BurstsByInput.TheNecromancersBurstShowsInAWindowOnADisplay=31"
   "BurstsByInput.ABurstAndTheHitEffectShowInAWindowOnADisplay=17")
 
 function(kv_add_test_groups target)
