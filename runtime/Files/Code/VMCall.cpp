@@ -217,7 +217,7 @@ template <bool kProfiled>
   }
   for (int32_t i = 0; i < argc; ++i) VM_ReleaseToUndefined(&args[i]);
   RValue* slot = argc > 0 ? &args[argc - 1] : args - 1;
-  std::memcpy(static_cast<void*>(slot), &result, sizeof result);
+  VM_StoreCallResult(reinterpret_cast<uint8_t*>(slot), result);
   return reinterpret_cast<uint8_t*>(slot);
 }
 

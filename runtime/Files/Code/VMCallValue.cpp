@@ -52,7 +52,7 @@ uint8_t* CallExtension(int32_t id, int32_t argc, uint8_t* top, VMExec* e) {
   g_CurrentVMExec = e;
   for (int32_t i = 0; i < argc; ++i) VM_ReleaseToUndefined(&args[i]);
   uint8_t* slot = top + 16 * (argc > 0 ? argc - 1 : -1);
-  std::memcpy(slot, &result, 16);
+  VM_StoreCallResult(slot, result);
   return slot;
 }
 
@@ -229,7 +229,7 @@ uint8_t* CallNativeMethod(VMExec* e, CScriptRef* method, KVObjectBase* receiver,
   }
   for (int32_t i = 0; i < call.count; ++i) VM_ReleaseToUndefined(&args[i]);
   uint8_t* slot = TopOf(e) - call.endFromTop - 16;
-  std::memcpy(slot, &result, 16);
+  VM_StoreCallResult(slot, result);
   return slot;
 }
 

@@ -3,8 +3,10 @@
 // pushes and pops, and the checks that keep untrusted bytecode inside its own stack entries.
 #pragma once
 #include <cstdint>
+#include <cstring>
 
 #include "runtime/Files/Code/CodeVariable.h"
+#include "runtime/Files/Code/RValueLayout.h"
 #include "runtime/Files/Code/VMBuffer.h"
 #include "runtime/Files/Code/VMHandler.h"
 
@@ -125,6 +127,16 @@ inline uint32_t VM_CachedArgumentZero() { return g_VMArgumentZero; }
 // The data file's text of string-table entry `index`, null when it has none; `*inside` false
 // when the index lies outside the table.
 const char* VM_DataString(int32_t index, bool* inside);
+
+// A native call's result (a built-in's, an extension's, a native method's) into its stack slot,
+// which may lie at an odd 4-byte step: read field by field, as the callee writes it (a payload and
+// a kind over the undefined value), and written whole. A read of the whole would wait for those
+// writes to reach the cache.
+inline void VM_StoreCallResult(uint8_t* slot, const RValue& result) {
+  RValue whole;
+  RValue_StoreWhole(&whole, uint64_t(VM_LoadAlone(result.i64)), VM_LoadAlone(result.flags), VM_LoadAlone(result.kind));
+  std::memcpy(slot, &whole, sizeof whole);
+}
 
 // Releases a value and makes it undefined.
 void VM_ReleaseToUndefined(RValue* value);
