@@ -1,15 +1,16 @@
 // The register forms (VMRunOn.h) of the fused runs that end in a branch or a store into a local:
 // a test (two operands compared, then the conditional branch), a step (two operands added or
-// subtracted into a local, then the next instruction or the loop's jump) and two whole values on
-// the stack added or subtracted into a local. The operands are read
-// where they lie, named by the code words at `at`: a local's slot, an argument's number, a
-// constant. On the common way a form stores no place (the branch's target slot is the branch
-// slot's jump away, the target's address its word's offset from it) and goes on into the next
-// form by its slot, so that a loop of such runs keeps its place in registers from turn to turn.
-// Every other way stores the place the run loop would have stored before the run's first
-// instruction and runs that instruction by its own handler: the run goes on one instruction at a
-// time, each with its own checks, reports and debugger view. The fused handler (the run loop's
-// way in, VMFusedHandlers.cpp) hands its run to the same form.
+// subtracted into a local, then the next instruction or the loop's jump), a loop's step and its
+// test as one turn, and two whole values on the stack added or subtracted into a local. (The runs
+// that end in a call or a return have theirs beside their handlers, VMFusedHandlers.cpp.) The
+// operands are read where they lie, named by the code words at `at`: a local's slot, an
+// argument's number, a constant. On the common way a form stores no place (a branch's target slot
+// and address are the branch slot's distances away) and goes on into the next form by its slot,
+// so that a loop of such runs keeps its place in registers from turn to turn. Every other way
+// stores the place the run loop would have stored before the run's first instruction and runs
+// that instruction by its own handler: the run goes on one instruction at a time, each with its
+// own checks, reports and debugger view. The fused handler (the run loop's way in) hands its run
+// to the same form.
 #pragma once
 #include <cstdint>
 
