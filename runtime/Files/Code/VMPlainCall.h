@@ -15,7 +15,6 @@
 #include "runtime/Files/Code/VMBuffer.h"
 #include "runtime/Files/Code/VMFramePop.h"
 #include "runtime/Files/Code/VMFusedHandlers.h"
-#include "runtime/Files/Code/VMRunOn.h"
 #include "runtime/Files/Code/VM_Exec.h"
 #include "runtime/Platform/ProfilerSections.h"
 
@@ -76,7 +75,7 @@ template <typename Place>
 // The callee's position: its first instruction, number 0 of its translation, which follows in the
 // same turn by its thread slot (VM_RunAtOnce) where it is joined: a run that starts a call itself
 // only with room on the native stack. kAtOnce: the call of a fused run; kGoOn: the plain call's own
-// handler. Both go on so; the template arguments are kept for the callers' forms.
+// forms. Without either (a call from the run loop's ways) the run loop takes it.
 template <bool kAtOnce, bool kGoOn = false>
 [[gnu::always_inline]] inline uint8_t* VM_EnterCallee(VMFrame* frame, const VMBuffer* buffer, VMExec* e) {
   if constexpr (kAtOnce || kGoOn) {
