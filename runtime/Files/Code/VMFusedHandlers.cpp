@@ -634,9 +634,10 @@ VMRunOn StepFor(const uint8_t* at, const HandlerAt& handlerAt) {
   if constexpr (kThenJump && (kRight == kImmediate || kRight == kInt32)) {
     const uint8_t* jump = at + kOperator + 12;
     const uint8_t* test = jump + int64_t(VM_BranchOffset(VM_Read<uint32_t>(jump))) * 4;
-    if (VM_Read<uint32_t>(test + 4) == VM_Read<uint32_t>(at + 4)) {  // the same local's push
-      if (VMRunOn loop = add ? LoopOf<kRight, true>(handlerAt(test)) : LoopOf<kRight, false>(handlerAt(test))) return loop;
-    }
+    // The jump may land at the code's end, whose handler is none: the test's words are read only
+    // once its handler says they are a fused test's.
+    const VMRunOn loop = add ? LoopOf<kRight, true>(handlerAt(test)) : LoopOf<kRight, false>(handlerAt(test));
+    if (loop != nullptr && VM_Read<uint32_t>(test + 4) == VM_Read<uint32_t>(at + 4)) return loop;  // the same local
   }
   return add ? StepOn<kLocal, kRight, true, true, kThenJump> : StepOn<kLocal, kRight, false, true, kThenJump>;
 }
@@ -670,7 +671,8 @@ VMRunOn FormForLeft(VMHandler handler, const uint8_t* at, const HandlerAt& handl
 VMRunOn VM_FusedRunOnOf(const uint8_t* code, int32_t off, const int32_t* index, const VMHandler* table) {
   const uint8_t* at = code + off;
   const VMHandler handler = table[index[off / 4]];
-  // Only a step's jump is asked about, which the translation checked to land on an instruction.
+  // Only a step's jump is asked about, which the translation checked to land on an instruction or at
+  // the end (whose entry in both tables is there: the end's number, no handler).
   const auto handlerAt = [&](const uint8_t* place) { return table[index[(place - code) / 4]]; };
   const bool add = VM_Operation(VM_Read<uint32_t>(at)) == kOpAdd;
   if (handler == StackNumbers<true>) return add ? StackReturnOn<true, false> : StackReturnOn<false, false>;

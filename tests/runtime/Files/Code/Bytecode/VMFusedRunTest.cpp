@@ -384,7 +384,7 @@ TEST_F(VMFusedRun, LoopsOfTestsAndStepsAnswerAndReportAsOneByOne) {
     text.replace(text.find(from), from.size(), to);
     return text;
   };
-  constexpr double kReport = -1;
+  constexpr double kReport = -12345;  // no answer but a report
   const struct {
     std::string program;
     double count;   // argument0
@@ -414,6 +414,9 @@ TEST_F(VMFusedRun, LoopsOfTestsAndStepsAnswerAndReportAsOneByOne) {
       {with("  bf done\n", "  bf done\n  push.v arg.argument1\n  push.i.e 1\n  sub.i.v\n  ret.v\n"), 5, kReport},
       // Past the branch count's turns.
       {down, 9000, 9000.0 * 9001 / 2},
+      // The step's jump to the code's end: the run ends after one pass, its result untouched.
+      {with("  b loop\ndone:\n  push.l.v local.n1\n  ret.v\n", "  b end\ndone:\n  push.l.v local.n1\n  ret.v\nend:\n"),
+       5, -1},
   };
   RValue text{};
   RValue_SetString(&text, "made");
