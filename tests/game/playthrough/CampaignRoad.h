@@ -10,6 +10,7 @@
 #include <functional>
 #include <initializer_list>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -33,7 +34,9 @@ constexpr double kLit = 0xFFFFFF;  // a house's blend while it takes clicks
 constexpr int32_t kRoomRunEnd = 6, kObjUnlockPopup = 0;
 // The journal's book, and its bar's Close (on the front page) and Back (on a tab's page).
 constexpr int32_t kObjJournal = 22, kBtnJournalClose = 174, kBtnJournalBack = 167;
-constexpr int32_t kBtnTakeAll = 178, kBtnLeaveSpoils = 116;
+constexpr int32_t kBtnTakeAll = 178, kBtnLeaveSpoils = 116, kBtnReroll = 114, kObjButton = 84;
+constexpr int32_t kStaminaLesson = 70, kFirstLessonTalk = 69, kLastLessonTalk = 77;
+constexpr int32_t kLineTyped = 60;  // frames in which a conversation's first line is typed out
 constexpr int32_t kBtnStairsDown = 495;  // the stairs bubble's Descend (its Close is 496)
 constexpr int32_t kBtnWindowClose = 129, kBtnElevatorStay = 137;
 constexpr int32_t kBtnTradeConfirm[] = {123, 135, 136, 148, 149, 150};  // each trader's confirm
@@ -41,6 +44,14 @@ constexpr int32_t kBtnTradeConfirm[] = {123, 135, 136, 148, 149, 150};  // each 
 // What the floor walker met on its way, counted.
 struct Walked {
   int32_t moves = 0, fights = 0, won = 0, spoils = 0, floors = 0;
+  std::set<int32_t> talks;  // the conversations that opened on the way
+  std::set<std::string> hints;  // the words of the hint boxes followed on the way
+  int32_t gemsEquipped = 0;  // gems equipped as their bubble asked
+  int32_t staminaAtTheLesson = -1;  // the hero's stamina as the stamina lesson (70) opened
+  // The hero's dice of each lesson stage's first draft, as dealt onto the tray: "colour/value"
+  // of each, in the tray's order from the left.
+  std::map<int32_t, std::vector<std::string>> lessonDice;
+  std::map<int32_t, std::vector<int32_t>> foeStats;  // the foe's ATK, DEF, ACC, SPD at that draft
   std::set<int32_t> met;   // the structure kinds of the rooms the hero entered or saw beside his
   int32_t lockedDoors = 0;  // rooms entered beside a locked door
 };
@@ -250,11 +261,24 @@ class CampaignRoad : public TutorialRoad {
     ++walked.fights;
     fighter.run = std::move(run);
     game_test::GameRun& game = *fighter.run;
+    const HintFollower::Reading reading(hints, game);
     for (int32_t step = 0; step < 20000 && game.Running() && game.Room() == battle::kBattleRoom; ++step) {
       if (until && until(game)) break;
-      if (Talking(game)) {
-        player->Press(kKeySpace);
-        player->Wait(8);
+      NoteTheTalk(game);
+      const int32_t stage = game.Global("g_tutorial_progression").Int();
+      if (stage != 0) NoteTheLessonDice(game, stage);
+      if (hints.Box() != nullptr && !hints.BoxHasAButton()) {  // the hint waits for what its words ask
+        if (!hints.BoxSettled()) {
+          fighter.Watch(1);
+        } else {
+          if (const std::string words = hints.Words(); !words.empty() && walked.hints.insert(words).second) player->Keep("lesson_hint_" + std::to_string(walked.hints.size()));
+          if (!hints.Follow()) {
+            ADD_FAILURE() << "a hint box the player cannot follow: \"" << hints.Words() << "\"";
+            break;
+          }
+        }
+      } else if (Talking(game)) {
+        ReadOn();
       } else if (!FightMove()) {
         fighter.Watch(1);
       }
@@ -263,8 +287,117 @@ class CampaignRoad : public TutorialRoad {
     run = std::move(fighter.run);
     if (run->Room() == kRoomSpoils) ++walked.won;
   }
-  // One move of the fight, when one is open: the battle's own player, which plays to win.
-  virtual bool FightMove() { return fighter.Move(); }
+  // One move of the fight, when one is open: in a lesson's fight the moves its rules let through,
+  // else the battle's own player, which plays to win.
+  virtual bool FightMove() {
+    return fighter.run->Global("g_tutorial_progression").Real() != 0 ? LessonMove() : fighter.Move();
+  }
+
+  // --- The first quest's lessons ---
+  // The conversation that stands open, noted; a lesson's (69 to 77) pictured as it first opens.
+  void NoteTheTalk(game_test::GameRun& game) {
+    const std::vector<CInstance*> boxes = game.Instances(kObjDialog);
+    // A conversation of a hint alone shows no box of its own: its hint box stands for it.
+    if (boxes.empty() || (game.Variable(boxes.front(), "time").Real() <= 0 && hints.Box() == nullptr)) return;
+    const int32_t talk = game.Variable(boxes.front(), "type").Int();
+    if (!walked.talks.insert(talk).second) return;
+    if (talk == kStaminaLesson) walked.staminaAtTheLesson = battle::At(game.Global("g_stat_value"), battle::kSta, battle::kHero).Int();
+    if (talk >= kFirstLessonTalk && talk <= kLastLessonTalk) {
+      // Its box opens, or its hint box slides in (a line of its own shown in the hint alone).
+      for (int32_t i = 0; i < 120 && !BoxOpen() && !hints.BoxSettled(); ++i) player->Wait(1);
+      if (BoxOpen()) player->Wait(kLineTyped);
+      player->Keep("lesson_talk_" + std::to_string(talk));
+    }
+  }
+  // Reads on the open conversation or popup by Space, as it is noted.
+  void ReadOn() {
+    NoteTheTalk(Game());
+    player->Press(kKeySpace);
+    player->Wait(8);
+  }
+  // The hero's six draft dice of a lesson stage, once all stand on the tray.
+  void NoteTheLessonDice(game_test::GameRun& game, int32_t stage) {
+    if (walked.lessonDice.count(stage)) return;
+    std::vector<CInstance*> tray;
+    for (CInstance* die : game.Instances(battle::kObjDie)) {
+      if (game.Variable(die, "from_draft").Truth() && game.Variable(die, "alignment").Real() == battle::kHero &&
+          fighter.OnTheTray(die)) {
+        tray.push_back(die);
+      }
+    }
+    if (tray.size() < 6) return;
+    std::sort(tray.begin(), tray.end(), [&](CInstance* a, CInstance* b) {
+      return game.Variable(a, "x").Real() < game.Variable(b, "x").Real();
+    });
+    std::vector<std::string>& dice = walked.lessonDice[stage];
+    for (CInstance* die : tray) {
+      dice.push_back(std::to_string(game.Variable(die, "color").Int()) + "/" + std::to_string(game.Variable(die, "value").Int()));
+    }
+    const ksl::Value stats = game.Global("g_stat_value");
+    for (int32_t stat = battle::kAtk; stat < battle::kSta; ++stat) {
+      walked.foeStats[stage].push_back(battle::At(stats, stat, battle::kEnemy).Int());
+    }
+    player->Keep("lesson_dice_stage_" + std::to_string(stage));
+  }
+  // A lesson's fight between its hints, as a player who does not press an attack before his dice
+  // are down: each die on the tray onto the nest of its colour, one the lesson refuses there onto
+  // the next nest, round the four; once every die on the tray has been refused on every nest (or
+  // none is left), an attack, the challenge's reroll or a chest's Continue, in turn.
+  bool LessonMove() {
+    game_test::GameRun& game = *fighter.run;
+    std::vector<CInstance*> dice;
+    size_t placed = 0;
+    bool arriving = false;  // a die of the draft on its way to the tray (or back to it)
+    for (CInstance* die : game.Instances(battle::kObjDie)) {
+      if (!game.Variable(die, "from_draft").Truth() || game.Variable(die, "alignment").Real() != battle::kHero) continue;
+      if (game.Variable(die, "nest").Real() >= 0) {
+        ++placed;
+      } else if (fighter.OnTheTray(die)) {
+        dice.push_back(die);
+      } else {
+        arriving = true;
+      }
+    }
+    if (placed != dicePlaced) {  // a die went down, or a new draft: the refusals are tried afresh
+      dicePlaced = placed;
+      lessonTry = 0;
+      draftWaited = 0;
+    }
+    // The draft's dice still come in: waited for, a while (a die the lesson holds off the tray
+    // looks the same).
+    if (dice.empty() && arriving && draftWaited++ < kDraftWait) return false;
+    if (!dice.empty() && lessonTry < 4 * dice.size()) {
+      CInstance* die = dice[lessonTry % dice.size()];
+      const int32_t nest = (std::min(3, game.Variable(die, "color").Int()) + int32_t(lessonTry / dice.size())) % 4;
+      ++lessonTry;
+      CInstance* target = fighter.HeroNest(nest);
+      if (target == nullptr) return false;
+      fighter.Drag(fighter.Middle(die), fighter.Middle(target));
+      return true;
+    }
+    std::vector<CInstance*> buttons;
+    for (CInstance* b : game.Instances(kObjButton)) {  // a challenge fight's reroll
+      if (game.Variable(b, "type").Real() == kBtnReroll && game.Variable(b, "visible").Truth() &&
+          game.Variable(b, "active").Truth()) {
+        buttons.push_back(b);
+      }
+    }
+    for (int32_t slot = 1; slot <= fighter.HeroSlots(); ++slot) {
+      if (CInstance* b = fighter.HeroWoundButton(slot); b != nullptr && game.Variable(b, "active").Truth()) buttons.push_back(b);
+    }
+    // A chest's fight has no attacks: its dice against the locks, then Continue.
+    if (SeenButton go; player->FindButton("Continue", &go)) buttons.push_back(go.instance);
+    if (buttons.empty()) return false;
+    lessonTry = 0;
+    const auto at = fighter.Middle(buttons[buttonTry++ % buttons.size()]);
+    fighter.Drag(at, at);
+    fighter.Watch(10);
+    return true;
+  }
+  size_t dicePlaced = 0, buttonTry = 0;
+  int32_t draftWaited = 0;
+  static constexpr int32_t kDraftWait = 90;  // frames
+  size_t lessonTry = 0;
   static bool Talking(const game_test::GameRun& game) {
     for (CInstance* box : game.Instances(kObjDialog)) {
       if (game.Variable(box, "time").Real() > 0) return true;
@@ -275,25 +408,93 @@ class CampaignRoad : public TutorialRoad {
   void TakeTheSpoils() {
     player->Screen("the spoils", shows::Room(*run, shows::kRoomSpoils, "the spoils"));
     player->UntilStill();  // the shutters open onto the spoils
+    spoilsTaken = false;
     for (int32_t i = 0; i < 300 && run->Room() == kRoomSpoils && ButtonOfType(kBtnTakeAll) == nullptr; ++i) {
       if (!run->Instances(kObjUnlockPopup).empty() || Talking()) {
-        player->Press(kKeySpace);
-        player->Wait(10);
+        ReadOn();
       } else {
         player->Wait(1);
       }
     }
     if (walked.spoils == 0) player->Keep("spoils_of_a_fight");
     MakeRoomForTheSpoils();
-    if (ClickButtonOfType(kBtnTakeAll)) ++walked.spoils;
-    player->Wait(30);
+    // A take the spoils did not answer (a lesson's box still slides over them) is tried again.
+    const auto lootLeft = [&] { return game_test::ArrayAt(run->Global("g_inv_size"), kSpoilsContainer).Real() > 0; };
+    for (int32_t tries = 0; tries < 5 && run->Room() == kRoomSpoils && lootLeft() && ButtonOfType(kBtnTakeAll) != nullptr; ++tries) {
+      if (!run->Instances(kObjUnlockPopup).empty() || Talking()) {
+        ReadOn();
+        continue;
+      }
+      ClickButtonOfType(kBtnTakeAll);
+      if (!spoilsTaken) ++walked.spoils;
+      spoilsTaken = true;
+      player->Wait(30);
+    }
     SortTheBag();
     // What the bag has no room for stays behind: the player leaves it.
-    for (int32_t i = 0; i < 3 && run->Room() == kRoomSpoils; ++i) {
+    // A popup or a lesson's talk the spoils opened (a new attack, the gem's tip) is read first.
+    // The gem's bubble, where the spoils hold the hero back to equip it, is done as it says.
+    for (int32_t i = 0; i < 20 && run->Room() == kRoomSpoils; ++i) {
+      if (!run->Instances(kObjUnlockPopup).empty() || Talking()) {
+        ReadOn();
+        continue;
+      }
+      if (EquipTheGemItsBubbleNames()) continue;
+      if (PickOne()) continue;
       ClickButtonOfType(kBtnLeaveSpoils);
       player->Wait(30);
     }
     player->Until("the map again", [&] { return run->Room() != kRoomSpoils; }, 300);
+  }
+
+  // A chest's spoils say "Pick one" and show no Take all: the first of them is taken by a click.
+  // False when they do not ask it.
+  bool PickOne() {
+    if (ButtonOfType(kBtnTakeAll) != nullptr || !player->Sees("Pick one") ||
+        game_test::ArrayAt(run->Global("g_inv_size"), kSpoilsContainer).Real() == 0) {
+      return false;
+    }
+    for (CInstance* slot : run->Instances(kObjInvBtn)) {
+      if (run->Variable(slot, "alignment").Real() != kSpoilsContainer || run->Variable(slot, "type").Real() != 0) continue;
+      const auto [x, y] = MiddleOf(*run, slot);
+      player->ClickAt(x, y);
+      player->Wait(30);
+      if (!spoilsTaken) ++walked.spoils;
+      spoilsTaken = true;
+      return true;
+    }
+    return false;
+  }
+  bool spoilsTaken = false;  // the spoils on screen were taken (counted once)
+  int32_t bubbleFollowed = -1;  // the gem's bubble last done as it says
+
+  // The bubble over a bag slot saying its gem can be equipped, done: a click on the gem opens its
+  // menu (Equip), a second equips it. False when no such bubble shows.
+  bool EquipTheGemItsBubbleNames() {
+    constexpr int32_t kObjSpeechBubble = 10;
+    if (!player->Sees("This gem can be equipped!")) return false;
+    for (CInstance* bubble : run->Instances(kObjSpeechBubble)) {
+      const int32_t owner = run->Variable(bubble, "parent_btn").Int();
+      if (bubble->id == bubbleFollowed) return false;  // done, and still shrinking away
+      for (CInstance* slot : run->Instances(kObjInvBtn)) {
+        if (slot->id != owner) continue;
+        bubbleFollowed = bubble->id;
+        if (walked.gemsEquipped == 0) {
+          player->Wait(20);  // the bubble grows in
+          player->Keep("gem_equip_bubble");
+        }
+        // Read, the bubble is let go before the gem is clicked (its panel would open under it).
+        player->Until("the gem's bubble gone", [&] { return run->Instances(kObjSpeechBubble).empty(); }, 200);
+        const auto [x, y] = MiddleOf(*run, slot);
+        for (int32_t click = 0; click < 2; ++click) {
+          player->ClickAt(x, y);
+          player->Wait(20);
+        }
+        ++walked.gemsEquipped;
+        return true;
+      }
+    }
+    return false;
   }
 
   // Room made in the bag before the spoils are taken, and the bag put in order once they are: a
@@ -340,8 +541,7 @@ class CampaignRoad : public TutorialRoad {
         continue;
       }
       if (Talking()) {
-        player->Press(kKeySpace);
-        player->Wait(8);
+        ReadOn();
         continue;
       }
       // The journal open over the map (its button pressed, or opened on a new note after a fight)

@@ -5,6 +5,7 @@
 // input is recorded with "-record" and played back with "-playback", by the harness and by kvrun
 // alone: the same game a second time by the same input, to the same pictures at every screen, the
 // same rooms and words, the same state and save.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -19,7 +20,6 @@ namespace playthrough {
 namespace {
 
 constexpr int32_t kBtnBackToTown = 101, kObjTown = 1, kFirstHeroContainer = 2;
-constexpr int32_t kStructureShop = 3, kStructureTrader = 21;
 constexpr const char* kRecording = "run.rec";
 
 // What the save must bring back: the purse, the story, the quest and the sizes of the heroes'
@@ -122,10 +122,41 @@ TEST_F(CampaignRoadRun, TheFirstQuestIsPlayedToItsBossHomeTheSaveLoadsTheSameTow
   EXPECT_EQ(walked.won, walked.fights) << "no fight lost";
   EXPECT_GT(trayChecks, 0) << "a draft seen on the tray under the stamina row";
   EXPECT_EQ(walked.spoils, walked.won);
-  // The first quest's floors hold a shop, a trader and a locked door on the hero's way.
-  EXPECT_TRUE(walked.met.count(kStructureShop)) << "a shop met";
-  EXPECT_TRUE(walked.met.count(kStructureTrader)) << "a trader met";
-  EXPECT_GE(walked.lockedDoors, 1) << "a locked door met";
+  // The first quest's floor is its lessons': each lesson room's fight, with the dice each stage
+  // deals and the conversations each lesson opens.
+  const struct {
+    int32_t stage;
+    std::vector<std::string> dice;  // as dealt (colour/value), in any order on the tray
+  } kLessonDice[] = {
+      {4, {"3/1", "3/1", "0/1", "0/1", "1/4", "1/3"}}, {5, {"3/1", "3/1", "3/1", "3/1", "1/6", "1/6"}},
+      {6, {"1/1", "1/1", "1/1", "1/1", "0/5", "0/6"}}, {8, {"2/1", "0/4", "1/1", "0/4", "1/1", "2/1"}},
+      {13, {"0/5", "1/1", "1/4", "0/1", "2/1", "0/2"}},
+  };
+  for (const auto& lesson : kLessonDice) {
+    std::vector<std::string> dealt = walked.lessonDice[lesson.stage], asked = lesson.dice;
+    std::sort(dealt.begin(), dealt.end());
+    std::sort(asked.begin(), asked.end());
+    EXPECT_EQ(dealt, asked) << "the dice of lesson stage " << lesson.stage;
+  }
+  // The town's first arrival leaves the hero without stamina, and this player does not rest at
+  // the inn: the stamina lesson gives what it asks him to spend, and goes on.
+  EXPECT_EQ(walked.staminaAtTheLesson, 0) << "the hero came to the stamina lesson without stamina";
+  EXPECT_TRUE(walked.lessonDice.count(6)) << "the stamina lesson passed, onto the next stage's draft";
+  for (int32_t talk : {69, 70, 71, 73, 74, 75, 76, 77}) {
+    EXPECT_TRUE(walked.talks.count(talk)) << "the lesson's conversation " << talk << " never opened";
+  }
+  // Each hint box of the floor's lessons was passed by doing what its words ask.
+  for (const char* hint : {"Attack / Click your second attack.", "Stamina / Click ATK's + three times.",
+                           "Food / Click the food in your bag.", "Strike / Now attack with Slash.",
+                           "STA dice / Yellow STA dice fit any nest and add their full value. Drag it to a nest.",
+                           "Attack now / Click your third attack."}) {
+    EXPECT_TRUE(walked.hints.count(hint)) << "the hint \"" << hint << "\" never followed";
+  }
+  EXPECT_EQ(walked.gemsEquipped, 1) << "the lesson's gem equipped as its bubble asks, once";
+  // The lesson chests hold stats of their own.
+  const int32_t chestAttack = run->Global("g_difficulty").Real() == 0 ? 9 : 8;
+  EXPECT_EQ(walked.foeStats[13], (std::vector<int32_t>{chestAttack, 4, 3, 7})) << "the first lesson chest";
+  EXPECT_EQ(walked.foeStats[15], (std::vector<int32_t>{3, 3, 4, 4})) << "the second lesson chest";
   EXPECT_EQ(run->Global("g_quest_progression").Real(), 3) << "the quest's boss beaten moves the story on";
   player->Screen("the run's summary", shows::Room(*run, shows::kRoomRunEnd, "the run's summary"));
   ASSERT_TRUE(player->Until("the summary's button", [&] { return ButtonOfType(kBtnBackToTown) != nullptr; }, 600));

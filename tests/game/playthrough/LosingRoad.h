@@ -15,7 +15,7 @@ class LosingRoad : public CampaignRoad {
   // From now on the player means to lose (until then the battle's own player plays to win).
   void MeanToLose() { losing = seekFights = true; }
   bool FightMove() override {
-    if (!losing) return fighter.Move();
+    if (!losing) return CampaignRoad::FightMove();
     game_test::GameRun& game = *fighter.run;
     if (!fighter.Drafting() || fighter.StandsStill()) return false;
     for (CInstance* die : game.Instances(battle::kObjDie)) {

@@ -43,11 +43,20 @@ class LostRun : public LosingRoad {
         player->UntilRoom(kRoomMap, 600);
         continue;
       }
-      // The shop's lesson: its window shows no Close until a buy, the list's first row.
+      // The shop's lesson: its window shows no Close until a buy, the list's first row; a bag the
+      // first quest's spoils filled gets room by selling its last item first (a click opens its
+      // menu, a second sells).
       if (game_test::screen::TownWindowShown(*run) == kHouseShop && !game_test::screen::TownWindowCloseShown(*run)) {
         EXPECT_EQ(run->Global("g_quest_progression").Real(), kShopLesson) << "the shop's lesson";
         player->Wait(30);
         player->Keep("shop_lesson");
+        if (CInstance* last = LastItemOfAFullBag()) {
+          const auto [x, y] = MiddleOf(*run, last);
+          for (int32_t click = 0; click < 2; ++click) {
+            player->ClickAt(x, y);
+            player->Wait(20);
+          }
+        }
         player->ClickAt(140, 82);
         player->Wait(30);
         continue;
@@ -94,6 +103,19 @@ class LostRun : public LosingRoad {
       player->Wait(30);
     }
     return run->Room() == kRoomMap;
+  }
+  // The slot of the last item in the hero's bag when the bag has no room left, else none.
+  CInstance* LastItemOfAFullBag() const {
+    const int32_t bag = run->Global("g_character_class").Int() + 2;
+    const double held = game_test::ArrayAt(run->Global("g_inv_size"), bag).Real();
+    if (held < game_test::ArrayAt(run->Global("g_inv_max_size"), bag).Real()) return nullptr;
+    for (CInstance* slot : run->Instances(kObjInvBtn)) {
+      if (run->Variable(slot, "alignment").Real() == bag && run->Variable(slot, "type").Real() == held - 1 &&
+          run->Variable(slot, "visible").Truth()) {
+        return slot;
+      }
+    }
+    return nullptr;
   }
 };
 
