@@ -47,6 +47,7 @@ struct Walked {
   std::set<int32_t> talks;  // the conversations that opened on the way
   std::set<std::string> hints;  // the words of the hint boxes followed on the way
   int32_t gemsEquipped = 0;  // gems equipped as their bubble asked
+  int32_t discards = 0;  // enemy dice discarded as a stun's bubble asked
   int32_t staminaAtTheLesson = -1;  // the hero's stamina as the stamina lesson (70) opened
   // The hero's dice of each lesson stage's first draft, as dealt onto the tray: "colour/value"
   // of each, in the tray's order from the left.
@@ -267,7 +268,8 @@ class CampaignRoad : public TutorialRoad {
       NoteTheTalk(game);
       const int32_t stage = game.Global("g_tutorial_progression").Int();
       if (stage != 0) NoteTheLessonDice(game, stage);
-      if (hints.Box() != nullptr && !hints.BoxHasAButton()) {  // the hint waits for what its words ask
+      // The hint waits for what its words ask (unless the player did it before they showed).
+      if (hints.Box() != nullptr && !hints.BoxHasAButton() && !hints.AlreadyDone()) {
         if (!hints.BoxSettled()) {
           fighter.Watch(1);
         } else {
@@ -290,8 +292,32 @@ class CampaignRoad : public TutorialRoad {
   // One move of the fight, when one is open: in a lesson's fight the moves its rules let through,
   // else the battle's own player, which plays to win.
   virtual bool FightMove() {
+    if (DiscardAsTheBubbleSays()) return true;
     return fighter.run->Global("g_tutorial_progression").Real() != 0 ? LessonMove() : fighter.Move();
   }
+  // A stun the hero landed: the turn waits for the discard its bubble asks, a click on one of the
+  // enemy's dice. False when the bubble does not ask it.
+  bool DiscardAsTheBubbleSays() {
+    game_test::GameRun& game = *fighter.run;
+    // The bubble wraps its words: they are read as a player reads them, line breaks as blanks.
+    bool asked = false;
+    for (const game_test::RecordedDraw& d : player->LastFrameDraws()) asked = asked || TextWords(d.text) == kDiscardPrompt;
+    if (!asked) return false;
+    for (CInstance* die : game.Instances(battle::kObjDie)) {
+      // A nest's anchored base die is not the enemy's to lose.
+      if (game.Variable(die, "alignment").Real() != battle::kEnemy || game.Variable(die, "nest").Real() < 0 ||
+          game.Variable(die, "anchored").Truth() || !game.Variable(die, "active").Truth()) {
+        continue;
+      }
+      const auto at = fighter.Middle(die);
+      fighter.Drag(at, at);
+      fighter.Watch(10);
+      ++walked.discards;
+      return true;
+    }
+    return false;
+  }
+  static constexpr const char* kDiscardPrompt = "Click one of the enemy's dice to discard it.";
 
   // --- The first quest's lessons ---
   // The conversation that stands open, noted; a lesson's (69 to 77) pictured as it first opens.

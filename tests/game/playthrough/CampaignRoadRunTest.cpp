@@ -48,7 +48,9 @@ class CampaignRoadRun : public CampaignRoad {
       }
       std::vector<double> tray;
       for (CInstance* die : game.Instances(battle::kObjDie)) {
-        if (game.Variable(die, "from_draft").Truth() && game.Variable(die, "nest").Real() == -1 &&
+        // The hero's: an enemy die the hero discards leaves its nest too, and goes.
+        if (game.Variable(die, "from_draft").Truth() && game.Variable(die, "alignment").Real() == battle::kHero &&
+            game.Variable(die, "nest").Real() == -1 &&
             !game.Variable(die, "dragged").Truth() && game.Variable(die, "visible").Truth()) {
           tray.push_back(game.Variable(die, "y").Real());
         }
@@ -153,6 +155,8 @@ TEST_F(CampaignRoadRun, TheFirstQuestIsPlayedToItsBossHomeTheSaveLoadsTheSameTow
     EXPECT_TRUE(walked.hints.count(hint)) << "the hint \"" << hint << "\" never followed";
   }
   EXPECT_EQ(walked.gemsEquipped, 1) << "the lesson's gem equipped as its bubble asks, once";
+  // The lessons' fights land the hero's stun: its turn waits for the discard its bubble asks.
+  EXPECT_GE(walked.discards, 1) << "an enemy die discarded as the stun's bubble asks";
   // The lesson chests hold stats of their own.
   const int32_t chestAttack = run->Global("g_difficulty").Real() == 0 ? 9 : 8;
   EXPECT_EQ(walked.foeStats[13], (std::vector<int32_t>{chestAttack, 4, 3, 7})) << "the first lesson chest";

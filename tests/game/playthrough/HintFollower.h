@@ -99,6 +99,23 @@ class HintFollower {
   // The words of the open hint box, as it draws them: its headline, then its text.
   std::string Words() const { return Box() != nullptr && texts_ ? texts_->Words() : ""; }
 
+  // The box's words ask what the player did before they showed: the STA die of the stamina dice's
+  // lesson already down in a nest (the lesson's box then stays up till the next draft's STA die is
+  // placed, and the fight goes on under it).
+  bool AlreadyDone() const {
+    if (!BoxSettled() || !std::regex_search(Words(), StaminaDieWords())) return false;
+    bool down = false;
+    for (CInstance* die : Game().Instances(battle::kObjDie)) {
+      if (Game().Variable(die, "alignment").Real() != battle::kHero || !Game().Variable(die, "from_draft").Truth() ||
+          Game().Variable(die, "color").Real() != battle::kSta) {
+        continue;
+      }
+      if (Game().Variable(die, "nest").Real() < 0) return false;  // on the tray, or on its way there
+      down = true;
+    }
+    return down;
+  }
+
   // Does what the settled box's words ask (or waits a frame for what they name to be there);
   // false when the words name no action the player knows.
   bool Follow() {
@@ -107,7 +124,6 @@ class HintFollower {
     static const std::regex kStamina(R"(Click (ATK|DEF|ACC|SPD)'s \+ (?:once|twice|three times)\.)");
     static const std::regex kFood(R"(Click the food in your bag\.)");
     static const std::regex kDrag(R"(Drag the (red|blue|green|yellow) (\d) (?:from (ATK|DEF|ACC|SPD) )?to (ATK|DEF|ACC|SPD)\.)");
-    static const std::regex kStaminaDie(R"(STA dice .*Drag it to a nest\.)");
     static const std::regex kOthers(R"(Drag the other dice to their colours\.)");
     const std::string words = Words();
     std::smatch m;
@@ -133,7 +149,7 @@ class HintFollower {
       if (!Ready(die)) return player_->Wait(1), true;  // still landing on the tray
       return DragOnto(die, to);
     }
-    if (std::regex_search(words, kStaminaDie)) {
+    if (std::regex_search(words, StaminaDieWords())) {
       for (CInstance* die : Game().Instances(battle::kObjDie)) {
         if (Game().Variable(die, "alignment").Real() == battle::kHero && Game().Variable(die, "color").Real() == battle::kSta &&
             fighter_.OnTheTray(die)) {
@@ -154,6 +170,10 @@ class HintFollower {
   }
 
  private:
+  static const std::regex& StaminaDieWords() {
+    static const std::regex kStaminaDie(R"(STA dice .*Drag it to a nest\.)");
+    return kStaminaDie;
+  }
   static int32_t ColourNamed(const std::string& word) {
     static const char* const kColours[] = {"red", "blue", "green", "yellow"};  // ATK, DEF, ACC, SPD
     for (int32_t c = 0; c < 4; ++c) {

@@ -43,20 +43,24 @@ class LostRun : public LosingRoad {
         player->UntilRoom(kRoomMap, 600);
         continue;
       }
-      // The shop's lesson: its window shows no Close until a buy, the list's first row; a bag the
-      // first quest's spoils filled gets room by selling its last item first (a click opens its
-      // menu, a second sells).
+      // The shop's lesson: its window shows no Close until a buy, the list's first row; a hero
+      // who brought the seal up from the first quest sells it first, as the lesson's box asks (a
+      // click opens its menu, a second sells).
       if (game_test::screen::TownWindowShown(*run) == kHouseShop && !game_test::screen::TownWindowCloseShown(*run)) {
         EXPECT_EQ(run->Global("g_quest_progression").Real(), kShopLesson) << "the shop's lesson";
         player->Wait(30);
-        player->Keep("shop_lesson");
-        if (CInstance* last = LastItemOfAFullBag()) {
-          const auto [x, y] = MiddleOf(*run, last);
+        if (CInstance* seal = player->Sees(kSellTheSeal) ? BagSlotHolding(kItemSeal) : nullptr) {
+          player->Keep("shop_lesson_the_seal");
+          const auto [x, y] = MiddleOf(*run, seal);
           for (int32_t click = 0; click < 2; ++click) {
             player->ClickAt(x, y);
             player->Wait(20);
           }
+          ++sealsSold;
+          player->Wait(30);
+          continue;
         }
+        player->Keep("shop_lesson");
         player->ClickAt(140, 82);
         player->Wait(30);
         continue;
@@ -104,19 +108,20 @@ class LostRun : public LosingRoad {
     }
     return run->Room() == kRoomMap;
   }
-  // The slot of the last item in the hero's bag when the bag has no room left, else none.
-  CInstance* LastItemOfAFullBag() const {
+  // The slot of the hero's bag that holds the item, else none.
+  CInstance* BagSlotHolding(int32_t item) const {
     const int32_t bag = run->Global("g_character_class").Int() + 2;
-    const double held = game_test::ArrayAt(run->Global("g_inv_size"), bag).Real();
-    if (held < game_test::ArrayAt(run->Global("g_inv_max_size"), bag).Real()) return nullptr;
     for (CInstance* slot : run->Instances(kObjInvBtn)) {
-      if (run->Variable(slot, "alignment").Real() == bag && run->Variable(slot, "type").Real() == held - 1 &&
-          run->Variable(slot, "visible").Truth()) {
+      if (run->Variable(slot, "alignment").Real() == bag && run->Variable(slot, "visible").Truth() &&
+          run->Variable(slot, "draw").Truth() && run->Variable(slot, "ind").Real() == item) {
         return slot;
       }
     }
     return nullptr;
   }
+  static constexpr int32_t kItemSeal = 83;
+  static constexpr const char* kSellTheSeal = "Click the seal in your bag to sell it.";
+  int32_t sealsSold = 0;
 };
 
 TEST_F(LostRun, TheHeroDiesOnTheSecondQuestsFloorAndTheSummaryLeadsHome) {
@@ -148,6 +153,8 @@ TEST_F(LostRun, TheHeroDiesOnTheSecondQuestsFloorAndTheSummaryLeadsHome) {
                   << run->Instances(kObjStartTalk).size();
   }
   ASSERT_TRUE(embarked);
+  // The first quest's lessons gave the seal, which the shop's lesson asks for first.
+  EXPECT_EQ(sealsSold, 1) << "the seal sold as the shop's lesson asks";
   EXPECT_NE(run->Global("g_current_quest").Real(), 1) << "the next quest";
   // The map room kept from the first quest has a new controller, whose create event took the
   // zone's tile set and room sizes, and the floors between left no growing heap.

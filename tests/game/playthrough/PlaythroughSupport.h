@@ -47,7 +47,17 @@ inline const char* const kReturningOptions = "first_boot_done=1\nwindow_scale=2\
 inline std::vector<KnownTextFinding> KnownTextFindings() {
   // Greed's question after his trade opens at the pointer, and its box's top edge runs through
   // the hero's STA row of the dice board above it (met by the finale played from a save).
-  return {{"panel edge", "", "Greed offers more power", "Greed's voracity question drawn over the dice board"}};
+  // A lesson chest's fight: its bottom bar's Continue is drawn under the chest tip's band, which
+  // hides it from the picture but not from the check, where the band's Next stands; the lesson's
+  // refusal bubbles stand at the hero, over the chest's Reroll (met on the first quest's floor).
+  return {{"panel edge", "", "Greed offers more power", "Greed's voracity question drawn over the dice board"},
+          {"overlap", "Continue", "Next", "a chest fight's Continue under the chest tip's band"},
+          {"panel edge", "Continue", "Next", "a chest fight's Continue under the chest tip's band"},
+          {"panel edge", "Reroll", "", "a lesson chest's refusal bubble over the chest's Reroll"},
+          // The shop's list scrolled by a sale: the row above its top is cut from the picture,
+          // not from the check, where the window's Talk tab stands.
+          {"overlap", "Talk", "", "the shop list's row scrolled out under the Talk tab"},
+          {"panel edge", "", "Talk", "the shop list's row scrolled out under the Talk tab"}};
 }
 
 // What the picture checks find today that another change mends, each with whose mend it waits for
