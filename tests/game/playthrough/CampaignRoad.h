@@ -273,7 +273,10 @@ class CampaignRoad : public TutorialRoad {
         if (!hints.BoxSettled()) {
           fighter.Watch(1);
         } else {
-          if (const std::string words = hints.Words(); !words.empty() && walked.hints.insert(words).second) player->Keep("lesson_hint_" + std::to_string(walked.hints.size()));
+          if (const std::string words = hints.Words(); !words.empty() && walked.hints.insert(words).second) {
+            player->Keep("lesson_hint_" + std::to_string(walked.hints.size()));
+            PictureTheHintsTalk(game);
+          }
           if (!hints.Follow()) {
             ADD_FAILURE() << "a hint box the player cannot follow: \"" << hints.Words() << "\"";
             break;
@@ -332,9 +335,23 @@ class CampaignRoad : public TutorialRoad {
       // Its box opens, or its hint box slides in (a line of its own shown in the hint alone).
       for (int32_t i = 0; i < 120 && !BoxOpen() && !hints.BoxSettled(); ++i) player->Wait(1);
       if (BoxOpen()) player->Wait(kLineTyped);
+      // Pictured as it stands (a hint box the player's move sent away before it stood is not).
+      if ((BoxOpen() || hints.BoxSettled()) && talksPictured.insert(talk).second) {
+        player->Keep("lesson_talk_" + std::to_string(talk));
+      }
+    }
+  }
+  // The lesson conversation whose line the settled hint box shows, pictured there when it was not
+  // pictured open (the player's move can send its box away before the talk is noted).
+  void PictureTheHintsTalk(game_test::GameRun& game) {
+    const std::vector<CInstance*> boxes = game.Instances(kObjDialog);
+    if (boxes.empty()) return;
+    const int32_t talk = game.Variable(boxes.front(), "type").Int();
+    if (talk >= kFirstLessonTalk && talk <= kLastLessonTalk && talksPictured.insert(talk).second) {
       player->Keep("lesson_talk_" + std::to_string(talk));
     }
   }
+  std::set<int32_t> talksPictured;
   // Reads on the open conversation or popup by Space, as it is noted.
   void ReadOn() {
     NoteTheTalk(Game());
@@ -371,6 +388,11 @@ class CampaignRoad : public TutorialRoad {
   // none is left), an attack, the challenge's reroll or a chest's Continue, in turn.
   bool LessonMove() {
     game_test::GameRun& game = *fighter.run;
+    // The STA dice's lesson opens its box a little into the fight: the player waits to read it.
+    if (game.Global("g_tutorial_progression").Int() == kStaDiceStage && !walked.talks.count(kStaDiceTalk) &&
+        staLessonWaited++ < kStaLessonWait) {
+      return false;
+    }
     std::vector<CInstance*> dice;
     size_t placed = 0;
     bool arriving = false;  // a die of the draft on its way to the tray (or back to it)
@@ -420,6 +442,8 @@ class CampaignRoad : public TutorialRoad {
     fighter.Watch(10);
     return true;
   }
+  static constexpr int32_t kStaDiceStage = 11, kStaDiceTalk = 73, kStaLessonWait = 150;  // frames
+  int32_t staLessonWaited = 0;
   size_t dicePlaced = 0, buttonTry = 0;
   int32_t draftWaited = 0;
   static constexpr int32_t kDraftWait = 90;  // frames

@@ -1,12 +1,12 @@
 // A lost story run, played by input alone from the program's start: the title, a new game, the
 // tutorial and the first quest as the campaign road plays them (the hero cannot die in the first
 // quest: a lethal hit there is survived and the fight goes on), home with the coins of its fights,
-// the town's way to the next quest (the shop's lesson passed by a buy), and on its floor each
-// fight played to lose. The summary of the lost run shows with its continue and return buttons
-// and its row of seven item places, the death is counted in the checkpoint the return saves, and
-// the return button leads to the town. The second quest's floor comes to a map controller made
-// anew (so with that quest's zone's look), and the collector has kept the
-// live objects level over the floors between.
+// the town's way to the next quest (the shop's lesson passed by selling the seal the first quest
+// gave, then a buy), and on its floor each fight played to lose. The summary of the lost run
+// shows with its continue and return buttons and its row of seven item places, the death is
+// counted in the checkpoint the return saves, and the return button leads to the town. The
+// second quest's floor comes to a map controller made anew (so with that quest's zone's look),
+// and the collector has kept the live objects level over the floors between.
 #include <algorithm>
 #include <set>
 #include <string>
