@@ -98,7 +98,9 @@ constexpr uintptr_t VM_CHAIN_STACK_BYTES = 64 * 1024;
 [[gnu::always_inline]] inline uint8_t* VM_RunAtOnce(uint8_t* top, VMExec* e, const VMBuffer* buffer, int32_t pc,
                                                     int32_t index, uint8_t join,
                                                     const VMWholeHalves* value = nullptr) {
-  static_cast<void>(join);
+  // Without room on the native stack (always in the debug loop, whose debugger asks before each
+  // instruction) the handler's own form, which runs a fused run's first instruction alone there.
+  if (!VM_RoomToRunOn(e)) [[unlikely]] return VM_RunHandlerAtOnce(top, e, buffer, pc, index, join, value);
   const VMThreadSlot* slot = buffer->thread + index;
   if (value != nullptr) VM_WriteHalves(top, *value);
   return slot->run(top, e, buffer->codeWords + pc, slot);

@@ -897,32 +897,35 @@ TEST_F(VMFusedRun, ADebuggerIsOfferedEveryInstructionOfAFusedRun) {
 }
 
 // Nor does a call or a return run the next run at once while a debugger is there.
+// A callee with locals cells and one without (which the plain call enters at once, its first run
+// a fused test), and their returns into a fused run of the caller.
 TEST_F(VMFusedRun, ADebuggerIsOfferedEveryInstructionOfACallAndItsReturn) {
-  Script(
+  const std::string script =
       "  push.v arg.argument0\n  push.i.e 1\n  set.i.v mode=1\n  bf more\n  push.v arg.argument0\n  ret.v\n"
       "more:\n  push.v arg.argument0\n  push.i.e 1\n  sub.i.v\n  call.i scr imm=1\n  push.v arg.argument0\n"
-      "  push.i.e 1\n  set.i.v mode=1\n  bt yes\n" + std::string(kAnswer));
+      "  push.i.e 1\n  set.i.v mode=1\n  bt yes\n" + std::string(kAnswer);
   const VMDebugHooks saved = g_VMDebugHooks;
-  g_VMDebugHooks.shouldTrap = CountOffer;
-  g_VMDebugHooks.trap = NeverTrap;
-  const std::string entry = "  push.v arg.argument0\n  call.i scr imm=1\n  ret.v\n";
-  g_Offered = 0;
-  Outcome fused = RunOnce(entry, {Real(5)});
-  const int32_t fusedOffers = g_Offered;
-  g_Offered = 0;
-  Outcome plain;
-  {
-    VMFusionOff off;
-    Script(
-        "  push.v arg.argument0\n  push.i.e 1\n  set.i.v mode=1\n  bf more\n  push.v arg.argument0\n  ret.v\n"
-        "more:\n  push.v arg.argument0\n  push.i.e 1\n  sub.i.v\n  call.i scr imm=1\n  push.v arg.argument0\n"
-        "  push.i.e 1\n  set.i.v mode=1\n  bt yes\n" + std::string(kAnswer));
-    plain = RunOnce(entry, {Real(5)});
+  const std::string entry =
+      "  push.v arg.argument0\n  call.i scr imm=1\n  pop.v.v local.n0\n  push.l.v local.n0\n  push.i.e 1\n"
+      "  add.i.v\n  ret.v\n";
+  for (const int32_t locals : {4, 0}) {
+    int32_t offers[2] = {0, 0};
+    std::string results[2];
+    for (const bool fused : {true, false}) {
+      std::unique_ptr<VMFusionOff> off(fused ? nullptr : new VMFusionOff);
+      Script(script, locals);
+      g_VMDebugHooks.shouldTrap = CountOffer;
+      g_VMDebugHooks.trap = NeverTrap;
+      g_Offered = 0;
+      const Outcome out = RunOnce(entry, {Real(5)});
+      g_VMDebugHooks = saved;
+      offers[fused ? 1 : 0] = g_Offered;
+      results[fused ? 1 : 0] = Describe(out.result) + " | " + out.error;
+    }
+    EXPECT_EQ(offers[1], offers[0]) << locals << " locals";
+    EXPECT_GT(offers[0], 30) << locals << " locals";
+    EXPECT_EQ(results[1], results[0]) << locals << " locals";
   }
-  g_VMDebugHooks = saved;
-  EXPECT_EQ(fusedOffers, g_Offered);
-  EXPECT_GT(g_Offered, 30);
-  EXPECT_EQ(Describe(fused.result), Describe(plain.result));
 }
 
 // --- The plain script call and its return ------------------------------------------------------
