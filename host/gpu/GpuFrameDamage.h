@@ -5,7 +5,9 @@
 // captured as the vertex stage gives them) may differ, and so may whatever a later call draws
 // from a texture so changed. A draw whose partner differs only in its vertices or in what feeds
 // its vertex stage alone (a clock in a vertex-stage global) differs only in the triangles whose
-// captured outputs (every one the pixel stage reads) differ. Only that area of each target is cleared and drawn again, the rest
+// captured outputs (every one the pixel stage reads) differ; a list of triangles that gained or
+// lost some (a batch with a sprite more or less) differs only between its longest start and end in
+// common with its partner. Only that area of each target is cleared and drawn again, the rest
 // is left as it is: the picture equals the whole record's. A draw runs only within the rectangles
 // of that area it meets (its bounds captured once, or taken from the call it matches).
 //

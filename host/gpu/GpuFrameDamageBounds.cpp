@@ -3,6 +3,7 @@
 #include "host/gpu/GpuFrameDamageInternal.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -87,11 +88,19 @@ Rect BoundsOf(const Call& call, const float* captured, bool clipControl) {
   return TexelsAround(x0, y0, x1, y1, call.limit);
 }
 
+// A draw of a list of triangles, all of them captured.
+bool ListsOfTriangles(const Call& call) {
+  return call.topologyGl == GL_TRIANGLES && call.captured % 3 == 0 && call.captured == call.vertexCount;
+}
+
 // Where a draw and its substitute differ: the triangles with a vertex that differs, on either.
 // With all their outputs captured, a triangle differs where its captured outputs do (the same
 // outputs over the same pixel state give the same texels); else where its vertices do, over the
 // same state. Outputs are compared only when both draws' came the same way (captured, or computed
 // on the processor), which may round differently; with neither, every triangle differs.
+// Lists of triangles of different lengths (a batch that gained or lost a sprite) are the same in
+// their longest common start and end: a texel that no triangle between meets on either is drawn
+// by the same triangles in the same order. The triangles between differ.
 void ChangedTriangles(Call& call, const float* captured, const Call& other, const float* otherCaptured,
                       bool clipControl) {
   const uint32_t n = call.vertexCount, stride = call.stride;
@@ -103,15 +112,28 @@ void ChangedTriangles(Call& call, const float* captured, const Call& other, cons
   TexelRegion parts;
   const uint32_t triangles = call.captured / 3;
   const size_t triangleFloats = size_t(3) * call.floats;
+  // Triangle t of this draw against triangle u of the other.
+  const auto same = [&](uint32_t t, uint32_t u) {
+    const uint32_t first = strip ? t : 3 * t, otherFirst = strip ? u : 3 * u;
+    return byOutputs ? std::memcmp(captured + t * triangleFloats, otherCaptured + u * triangleFloats,
+                                   triangleFloats * sizeof(float)) == 0
+                     : byVertices && std::memcmp(call.vertexBytes + size_t(first) * stride,
+                                                 other.vertexBytes + size_t(otherFirst) * stride,
+                                                 size_t(3) * stride) == 0;
+  };
+  const uint32_t otherTriangles = other.captured / 3;
+  const bool lengthsDiffer = otherTriangles != triangles;
+  assert(!lengthsDiffer || (!strip && call.captured % 3 == 0 && other.captured % 3 == 0));
+  uint32_t start = 0, end = 0;  // lengths differing: the common start's and end's triangles
+  if (lengthsDiffer) {
+    const uint32_t shorter = std::min(triangles, otherTriangles);
+    while (start < shorter && same(start, start)) ++start;
+    while (start + end < shorter && same(triangles - 1 - end, otherTriangles - 1 - end)) ++end;
+  }
   for (uint32_t t = 0; t < triangles; ++t) {
     const uint32_t first = strip ? t : 3 * t;
     if (first + 3 > n) break;
-    const bool same =
-        byOutputs ? std::memcmp(captured + t * triangleFloats, otherCaptured + t * triangleFloats,
-                                triangleFloats * sizeof(float)) == 0
-                  : byVertices && std::memcmp(call.vertexBytes + size_t(first) * stride,
-                                              other.vertexBytes + size_t(first) * stride, size_t(3) * stride) == 0;
-    if (same) continue;
+    if (lengthsDiffer ? t < start || t >= triangles - end : same(t, t)) continue;
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
     for (uint32_t k = 0; k < 3; ++k) {
       float px, py;
@@ -323,7 +345,7 @@ bool CaptureBounds(DeviceContext* c, const FrameRecord& kept, std::vector<Call>&
   for (Call& call : old) {
     if (call.substitute < 0 || !call.wanted || !now[size_t(call.substitute)].wanted) continue;
     Call& other = now[size_t(call.substitute)];
-    if (call.captured != other.captured) continue;
+    if (call.captured != other.captured && !(ListsOfTriangles(call) && ListsOfTriangles(other))) continue;
     const float* a = positions.data() + call.start;
     const float* b = positions.data() + other.start;
     ChangedTriangles(call, a, other, b, core->clipControl);

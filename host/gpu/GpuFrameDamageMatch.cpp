@@ -28,7 +28,9 @@ void Match(std::vector<Call>& old, std::vector<Call>& now) {
                                   a.stride == b.stride;
         const bool sameOutputs = a.allOutputs && b.allOutputs && a.pixelHash == b.pixelHash &&
                                  a.floats == b.floats && a.kind == Call::Kind::Draw && b.kind == Call::Kind::Draw;
-        const bool alike = (sameVertices || sameOutputs) && a.vertexCount == b.vertexCount &&
+        // Of lists of triangles, one may hold more than the other (a batch that gained a sprite).
+        const bool lists = a.topologyGl == GL_TRIANGLES && a.vertexCount % 3 == 0 && b.vertexCount % 3 == 0;
+        const bool alike = (sameVertices || sameOutputs) && (a.vertexCount == b.vertexCount || lists) &&
                            a.mode == GL_TRIANGLES && b.mode == GL_TRIANGLES && a.topologyGl == b.topologyGl;
         if (alike) {
           old[i].substitute = int(j);

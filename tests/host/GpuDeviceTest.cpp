@@ -845,6 +845,11 @@ TEST_P(GpuDeviceClipsTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFr
   // Glyphs at the target's corners: their one draw reaches all over it.
   const std::vector<Sprite> corners = {{1, 1, 4, 6, 3, 0xFFFFFFFFu}, {43, 2, 4, 6, 6, 0xFFFFFFFFu},
                                        {2, 25, 4, 6, 9, 0xFFFFFFFFu}, {40, 24, 5, 6, 10, 0xC0FFFFFFu}};
+  // Sprites at the large view's corners, in one batch that reaches all over it.
+  const Viewport wideWhole{0, 0, float(4 * w), float(4 * h), 0, 1};
+  const std::vector<Sprite> spread = {{2, 2, 6, 6, 1, 0xFFFFFFFFu}, {182, 3, 6, 6, 2, 0xFFFFFFFFu},
+                                      {3, 118, 6, 6, 3, 0xC0FFFFFFu}, {180, 117, 8, 8, 4, 0xFFFFFFFFu}};
+  const Sprite comer{90, 60, 8, 8, 5, 0xA0FFFFFFu};
   const auto text = [](int frame) {
     std::vector<Sprite> glyphs;
     const int word = frame < 3 ? 4 : 5;  // a glyph comes in at the fourth frame
@@ -870,6 +875,9 @@ TEST_P(GpuDeviceClipsTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFr
       {"a line of text changes and grows", [&](int f) { Scene s; s.sprites = base; auto t = text(f); s.sprites.insert(s.sprites.end(), t.begin(), t.end()); return s; }, 5},
       {"the whole picture changes", [&](int f) { Scene s; s.sprites = base; s.background = 0xFF000000u | uint32_t(40 * f) << 8; return s; }, 5},
       {"the view moves and shrinks", [&](int f) { Scene s; s.sprites = base; s.still = text(0); s.viewport = {float(f), f >= 3 ? 2.0f : 0.0f, float(w) - (f >= 3 ? 12 : 0), float(h) - (f >= 3 ? 8 : 0), 0, 1}; return s; }, 5},
+      // A batch that gains or loses a sprite is drawn again, and shown, only where that sprite is.
+      {"a sprite comes into the middle of a batch all over a large view, and goes, the view shown", [&](int f) { Scene s; s.wide = true; s.shown = true; s.batched = true; s.viewport = wideWhole; s.sprites = spread; if (f % 2 == 1) s.sprites.insert(s.sprites.begin() + 2, comer); return s; }, 5, 0, 5},
+      {"a batch all over a large view gains a sprite at its start, then one at its end, the view shown", [&](int f) { Scene s; s.wide = true; s.shown = true; s.batched = true; s.viewport = wideWhole; s.sprites = spread; if (f >= 2) s.sprites.insert(s.sprites.begin(), comer); if (f >= 4) s.sprites.push_back({120, 30, 8, 8, 6, 0xFFFFFFFFu}); return s; }, 3, 2, 5},
       {"one sprite of a batch moves, the batch turned by its transform", [&](int f) { Scene s; s.sprites = base; s.sprites[1].x = 20 + 2 * f; s.batched = true; s.turn = 0.3f; return s; }, 5},
       {"every call changes", [&](int f) { Scene s; s.sprites = base; s.viewport.x = float(f); return s; }, 0},
       {"a darkness made each frame over the whole view, a sprite under it moving", [&](int f) { Scene s; s.sprites = base; s.overlay = true; s.shade = 0xC0000000u | uint32_t(40 * f); s.still = text(0); if (f >= 3) s.sprites[0].x = 4 + f; return s; }, 5},
