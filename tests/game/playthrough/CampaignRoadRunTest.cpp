@@ -171,6 +171,7 @@ TEST_F(CampaignRoadRun, TheFirstQuestIsPlayedToItsBossHomeTheSaveLoadsTheSameTow
   ASSERT_TRUE(player->UntilRoom(kRoomTown, 900));
   ASSERT_TRUE(player->Until("the town", [&] { return !run->Instances(kObjTown).empty(); }, 60));
   player->Wait(120);
+  ASSERT_TRUE(player->Until("the homecoming's line typed out", [&] { return !game_test::screen::ConversationTyping(*run); }, 300));
   const Picture town = player->Keep("town_after_the_quest");
   EXPECT_GT(town.Colours(0, 0, 479, 269), 8u);
   while (Talking()) ReadTheConversation("the homecoming");

@@ -133,11 +133,14 @@ class HintFollower {
     if (std::regex_search(words, m, kAttackNamed)) {
       // The lessons taught that an attack hurts only with ATK above the foe's DEF: while the
       // panel shows it is not, the player spends one more stamina on ATK first.
-      const ksl::Value stats = Game().Global("g_stat_value");
-      if (battle::At(stats, battle::kAtk, battle::kHero).Real() <= battle::At(stats, battle::kDef, battle::kEnemy).Real() &&
-          battle::At(stats, battle::kSta, battle::kHero).Real() > 0) {
-        return ClickStaminaPlus(battle::kAtk);
-      }
+      // The panel's numbers are read before the click: the frames it runs may give the stats a new
+      // array, and a value held across them would outlive the one it names.
+      const bool weak = [&] {
+        const ksl::Value stats = Game().Global("g_stat_value");
+        return battle::At(stats, battle::kAtk, battle::kHero).Real() <= battle::At(stats, battle::kDef, battle::kEnemy).Real() &&
+               battle::At(stats, battle::kSta, battle::kHero).Real() > 0;
+      }();
+      if (weak) return ClickStaminaPlus(battle::kAtk);
       return ClickAttack(AttackNamed(m[1]));
     }
     if (std::regex_search(words, m, kStamina)) return ClickStaminaPlus(NestNamed(m[1]));

@@ -181,7 +181,8 @@ class TutorialRoad : public NewGameRoad {
     // the check adds no frame to the road (a road's later fights depend on its frame count).
     int64_t markDue = -1;
     for (int32_t step = 0; step < 4000 && game.Running() && Conversation(game) == 1 && line < kLessonLines; ++step) {
-      if (line == 2 && !keptLine2) keptLine2 = (player->Keep("lesson_line_2"), true);
+      // Each line is pictured once it has typed itself out: the road's own presses wait for that too.
+      if (line == 2 && !keptLine2 && !game_test::screen::ConversationTyping(game)) keptLine2 = (player->Keep("lesson_line_2"), true);
       if (line == 8 && Pointer() != nullptr && !keptLine8) keptLine8 = (player->Keep("lesson_line_8"), true);
       const Did did = LessonStep();
       if (did == Did::kDie && line == 23 && markDue < 0) markDue = game.FrameCount() + 10;
@@ -236,13 +237,19 @@ class TutorialRoad : public NewGameRoad {
     // lesson and brings the hero to the town.
     player->Screen("the closing words", shows::Talk(game, "the closing words' box"));
     ASSERT_TRUE(player->Until("the closing words' first line", [&] { return BoxOpen() && Line(game) == 0; }, 120));
-    player->Keep("closing_words");
     EXPECT_EQ(game.Room(), kRoomSpoils);
+    // The first line is pictured whole, as the first press shows it: between the presses, so the
+    // road's frames stay those it had.
     double lastLine = 0;
+    bool keptWords = false;
     ASSERT_TRUE(player->PressUntil(kKeySpace, "the closing words' end", [&] {
+      if (!keptWords && Conversation(game) == 2 && Line(game) == 0 && !game_test::screen::ConversationTyping(game)) {
+        keptWords = (player->Keep("closing_words"), true);
+      }
       if (Conversation(game) == 2) lastLine = Line(game);
       return Conversation(game) != 2;
     }, 10));
+    EXPECT_TRUE(keptWords) << "the closing words' first line pictured";
     EXPECT_GE(lastLine, kClosingLines - 1) << "the closing words read to their last line";
     player->Screen("the fade into the town", shows::Room(game, shows::kRoomTown, "the town"));
     ASSERT_TRUE(player->UntilRoom(kRoomTown, 600));
