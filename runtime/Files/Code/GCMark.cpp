@@ -10,7 +10,6 @@
 #include "runtime/Files/Code/WeakRef.h"
 #include "runtime/Platform/Assert.h"
 #include "runtime/Platform/MemoryManager.h"
-#include "runtime/Platform/Timing.h"
 
 namespace {
 
@@ -70,7 +69,7 @@ bool GCMark_Run(bool restart, int32_t minSteps, int64_t deadline, int64_t t0,
     }
     ++steps;
     if (!restart && steps >= minSteps && (steps & 31) == 0) {
-      int64_t now = Timing_Time();
+      int64_t now = g_GCClock();
       if (now > deadline) {
         record->traversalTime += now - t0;
         return false;
