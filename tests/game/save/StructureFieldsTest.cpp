@@ -118,7 +118,11 @@ class StructureFields : public ::testing::TestWithParam<bool> {
 };
 
 TEST_P(StructureFields, EachTypesFieldsAreSavedInTheirLayoutAndComeBackOnTheRoomsRecord) {
-  for (const TypeCase& c : Cases()) {
+  // Each case's arrays are made just before it is laid: an array that no instance or global holds
+  // yet is the collector's to free in the frames an earlier case's save runs.
+  const size_t cases = Cases().size();
+  for (size_t i = 0; i < cases; ++i) {
+    const TypeCase c = Cases()[i];
     const std::string file = SaveOneRoom(c);
     ASSERT_FALSE(file.empty()) << c.what;
     const bool open = c.type == 22;  // the brazier's open is also the record's open flag
