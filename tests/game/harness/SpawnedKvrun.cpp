@@ -78,6 +78,7 @@ Ended Finish(int pid, const fs::path& dir, double seconds, bool* running) {
   }
   ended.exited = WIFEXITED(status);
   ended.code = ended.exited ? WEXITSTATUS(status) : -1;
+  ended.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
   ended.output = ReadAll(dir / "output.txt");
   return ended;
 }

@@ -10,6 +10,7 @@ namespace game_test {
 struct Ended {
   bool exited = false;  // false: a signal ended it
   int code = -1;
+  int signal = 0;       // the signal that ended it, if one did
   std::string output;  // standard output and error, as the terminal shows them
 };
 

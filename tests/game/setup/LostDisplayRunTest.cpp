@@ -152,7 +152,7 @@ TEST(LostDisplay, KvrunEndsAsAClosedWindowEndsWhenItsXServerIsKilledOnADisplay) 
     const game_test::Ended ended = game_test::Finish(pid, dir, 60, &hung);
     ASSERT_TRUE(up) << ended.output;
     EXPECT_FALSE(hung) << "kvrun still ran a minute after its display went:\n" << ended.output;
-    EXPECT_TRUE(ended.exited) << "kvrun ended on a signal:\n" << ended.output;
+    EXPECT_TRUE(ended.exited) << "kvrun ended on signal " << ended.signal << ":\n" << ended.output;
     EXPECT_EQ(ended.code, 0) << ended.output;
     EXPECT_EQ(Count(ended.output, "The display " + server.Name() + " was lost: the game ends\n"), 1u) << ended.output;
     EXPECT_EQ(test_files::ReadFile(saves / "0.hlm"), slot) << "the save area is as it was";
