@@ -376,9 +376,13 @@ class CampaignRoad : public TutorialRoad {
     for (CInstance* die : tray) {
       dice.push_back(std::to_string(game.Variable(die, "color").Int()) + "/" + std::to_string(game.Variable(die, "value").Int()));
     }
-    const ksl::Value stats = game.Global("g_stat_value");
-    for (int32_t stat = battle::kAtk; stat < battle::kSta; ++stat) {
-      walked.foeStats[stage].push_back(battle::At(stats, stat, battle::kEnemy).Int());
+    {
+      // Read before the picture: its frames may give the stats a new array, and a value held across
+      // them would outlive the one it names.
+      const ksl::Value stats = game.Global("g_stat_value");
+      for (int32_t stat = battle::kAtk; stat < battle::kSta; ++stat) {
+        walked.foeStats[stage].push_back(battle::At(stats, stat, battle::kEnemy).Int());
+      }
     }
     player->Keep("lesson_dice_stage_" + std::to_string(stage));
   }
