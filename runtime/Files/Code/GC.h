@@ -75,17 +75,6 @@ bool GC_IsThreaded();
 // "-headless": no per-frame collection, and a full collection does nothing.
 void GC_SetHeadless(bool headless);
 
-// --- A run that steps its frames on a clock of its own -------------------------------------------
-
-// The clock (microseconds) of the marking budget and the policy's traversal times: Timing_Time
-// unless a test steps its own. On a clock that stands through a frame each frame's marking runs
-// to its end and every traversal takes no time, so what a collection frees, and when, follows the
-// frames alone and not the machine's load.
-extern int64_t (*g_GCClock)();
-// When set, a sweep waits for the thread's pending batch rather than retrying in a later frame,
-// so that the frame of a sweep does not follow the thread's pace either.
-extern bool g_GCSweepWaitsForThread;
-
 // gc_get_stats.
 struct GCStats {
   int32_t objectsTouched;    // of generationCollected, while the figures are valid; else 0

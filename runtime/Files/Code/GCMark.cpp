@@ -10,6 +10,7 @@
 #include "runtime/Files/Code/WeakRef.h"
 #include "runtime/Platform/Assert.h"
 #include "runtime/Platform/MemoryManager.h"
+#include "runtime/Platform/Timing.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ bool GCMark_Run(bool restart, int32_t minSteps, int64_t deadline, int64_t t0,
     }
     ++steps;
     if (!restart && steps >= minSteps && (steps & 31) == 0) {
-      int64_t now = g_GCClock();
+      int64_t now = Timing_Time();
       if (now > deadline) {
         record->traversalTime += now - t0;
         return false;

@@ -6,9 +6,6 @@
 #include "runtime/Files/Code/InstanceHooks.h"
 #include "runtime/Platform/Timing.h"
 
-int64_t (*g_GCClock)() = Timing_Time;
-bool g_GCSweepWaitsForThread = false;
-
 namespace {
 
 KVObjectBase* const* g_RuntimeRoots[GC_RUNTIME_ROOT_COUNT] = {};
@@ -111,7 +108,7 @@ void GC_MarkAndSweep(int32_t generation, int32_t frame, bool restart) {
   const int32_t liveAtStart = g_GCSlots.liveCount;
   const bool idle = g_GC.markingState == 0;
   GCMark_ResizeBits(idle);
-  const int64_t t0 = g_GCClock();
+  const int64_t t0 = Timing_Time();
   if (idle) StartCollection(generation, &g_GCGenerations[generation]);
   const int32_t top = g_GC.topGeneration;
   GCGeneration* record = &g_GCGenerations[top];
@@ -123,8 +120,8 @@ void GC_MarkAndSweep(int32_t generation, int32_t frame, bool restart) {
   // Marking is done. The thread's previous batch must be finished and merged before a sweep.
   if (g_GC.threadedThisCycle) {
     if (GCThread_HasPendingWork()) {
-      if (!restart && !g_GCSweepWaitsForThread) {
-        record->traversalTime += g_GCClock() - t0;
+      if (!restart) {
+        record->traversalTime += Timing_Time() - t0;
         return;
       }
       GCThread_WaitIdle();
@@ -151,7 +148,7 @@ void GC_MarkAndSweep(int32_t generation, int32_t frame, bool restart) {
   GCSweep_PromoteAndCompact(top);
   GCRemembered_CheckGenerations(top);
   RecordStatistics(record, top, frame);
-  record->traversalTime += g_GCClock() - t0;
+  record->traversalTime += Timing_Time() - t0;
   EndCollection();
   g_GC.statsValid = true;
 }

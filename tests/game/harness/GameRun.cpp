@@ -21,7 +21,6 @@
 #include "runtime/Files/Code/CodeFunction.h"
 #include "runtime/Files/Code/CodeVariable.h"
 #include "runtime/Files/Code/CompiledCode.h"
-#include "runtime/Files/Code/GC.h"
 #include "runtime/Files/Code/ScriptException.h"
 #include "runtime/Files/Function/Function_Misc.h"
 #include "runtime/Files/Graphics/Surface.h"
@@ -217,8 +216,6 @@ GameRun::GameRun(const RunOptions& options) {
     g_ALNullDeviceClock = FrameClockNow;
     g_ALNullDeviceOnMainThread = true;  // the mix keeps up with frames however cheap they are
     g_AudioClock = FrameClockNow;
-    g_GCClock = FrameClockNow;  // what the collector frees, and when, follows the frames alone
-    g_GCSweepWaitsForThread = true;
     g_OggThreadStart = OggThread_MainThreadServes;  // the main thread serves the streams each frame
     g_OggMainThreadPolling = true;
     if (options.mix) {
@@ -277,8 +274,6 @@ GameRun::~GameRun() {
     g_ALNullDeviceClock = Timing_Time;
     g_ALNullDeviceOnMainThread = false;
     g_AudioClock = Timing_Time;
-    g_GCClock = Timing_Time;
-    g_GCSweepWaitsForThread = false;
     g_OggThreadStart = Thread_Start;
     g_OggMainThreadPolling = false;
   }

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "runtime/Files/Code/GCTestSupport.h"
-#include "runtime/Platform/Timing.h"
 
 namespace {
 
@@ -202,39 +201,6 @@ TEST_F(GCThreadTest, AFrameNeverWaitsForTheThread) {
   for (int frame = 0; frame < 100000 && log.threadFrees.load() < 20; ++frame) GC_Collect(-1);
   GC_CollectAll();
   EXPECT_EQ(log.threadFrees.load(), 20);
-}
-
-// A run that steps its frames on a clock of its own: while the clock stands through a frame, the
-// frame's marking runs to its end whatever the budget, no traversal takes any time, and the next
-// sweep waits for the thread's batch, so each frame frees the same whatever the machine's pace.
-TEST_F(GCThreadTest, OnAClockThatStandsEachFrameFinishesItsCollectionAndTheNextSweepWaitsForTheThread) {
-  struct SteppedClock {
-    SteppedClock() { g_GCClock = [] { return int64_t(5000000); }, g_GCSweepWaitsForThread = true; }
-    ~SteppedClock() { g_GCClock = Timing_Time, g_GCSweepWaitsForThread = false; }
-  } stepped;
-  KVObjectBase* previous = root;
-  for (int i = 0; i < 20000; ++i) {  // more than a frame's budget marks on the machine's clock
-    KVObjectBase* next = Struct_Create();
-    Link(previous, "next", next);
-    previous = next;
-  }
-  GC_SetTargetFrameTime(0);
-  FreeLog first, second;
-  for (int i = 0; i < 30; ++i) new ProbeObject(&first, main_);
-  GC_Collect(-1);
-  EXPECT_FALSE(GC_IsCollecting()) << "the frame's marking ran to its end";
-  GCStats stats{};
-  GC_GetStats(&stats);
-  EXPECT_EQ(stats.traversalTime, 0);
-  EXPECT_EQ(first.preFrees.load(), 30) << "swept in the frame";
-  for (int i = 0; i < 30; ++i) new ProbeObject(&second, main_);
-  GC_Collect(-1);
-  EXPECT_FALSE(GC_IsCollecting()) << "the sweep waited for the thread rather than a later frame";
-  EXPECT_EQ(first.threadFrees.load(), 30);
-  EXPECT_EQ(second.preFrees.load(), 30);
-  EXPECT_FALSE(second.threadFreeOnMain.load());
-  GC_CollectAll();
-  EXPECT_EQ(second.threadFrees.load(), 30);
 }
 
 TEST_F(GCThreadTest, StoppingTheThreadLeavesLaterSweepsToTheMainThread) {
