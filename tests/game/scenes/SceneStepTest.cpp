@@ -41,11 +41,14 @@ TEST_F(SceneStep, ArmedLayersSpawnTheirNextPieceWhenTheirCountdownRunsOut) {
     return n;
   };
   const size_t layer3Before = piecesAtDepth(7), layer7Before = piecesAtDepth(3);
-  ksl::Value times = CallBuiltin("array_create", {10, 0});
-  CallBuiltin("array_set", {times, 3, 1});
-  CallBuiltin("array_set", {times, 5, 0.5});
-  CallBuiltin("array_set", {times, 7, 3});
-  Set("parallax_time", times);
+  {
+    // Scoped: the instance holds the array; a value kept across frames would outlive it.
+    ksl::Value times = CallBuiltin("array_create", {10, 0});
+    CallBuiltin("array_set", {times, 3, 1});
+    CallBuiltin("array_set", {times, 5, 0.5});
+    CallBuiltin("array_set", {times, 7, 3});
+    Set("parallax_time", times);
+  }
   run->Frames(1);
   EXPECT_EQ(piecesAtDepth(7), layer3Before + 1);
   EXPECT_EQ(piecesAtDepth(3), layer7Before);
