@@ -63,11 +63,13 @@ class LastChapterRun : public LastChapterRoad {
         {"run-time textures", double(second.runTimeTextures), double(last.runTimeTextures), 2},
         {"text elements cached", double(second.textElements), double(last.textElements), 8},
         {"text models cached", double(second.textModels), double(last.textModels), 8},
-        {"collector objects", double(second.collectorObjects), double(last.collectorObjects), 0.25 * second.collectorObjects},
     };
     for (const Bound& b : counts) EXPECT_LE(b.last, b.second + b.growth) << b.what;
 #if !defined(KV_ADDRESS_SANITIZER)
+    // The collector's marking keeps to a budget of wall-clock time a frame, so under the
+    // sanitizers' pace it lags the frames and its live objects with it, as the memory does.
     const Bound memory[] = {
+        {"collector objects", double(second.collectorObjects), double(last.collectorObjects), 0.25 * second.collectorObjects},
         {"the C heap's bytes in use (MiB)", second.cHeapUsedMiB, last.cHeapUsedMiB, 24},
         {"the C heap's free bytes held (MiB)", second.cHeapFreeMiB, last.cHeapFreeMiB, 32},
         {"the resident set (MiB)", second.residentMiB, last.residentMiB, 40},
