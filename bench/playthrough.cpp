@@ -212,13 +212,23 @@ void Report(benchmark::State& state, const std::string& name, std::vector<double
   state.counters[name + "_p99_ms"] = p99 * 1e3;
 }
 
-void BM_CampaignRoad(benchmark::State& state) {
-  if (!game_test::DefaultDataFileExists()) {
-    state.SkipWithError("the default data file is not built");
-    return;
-  }
+// A run asked for a minute or more (or no time at all) plays the whole road; the suite's smoke
+// run asks for less.
+bool WholeRoadAsked() {
   const char* seconds = std::getenv("KV_BENCH_SECONDS");
-  const bool wholeQuest = seconds == nullptr || std::atof(seconds) >= 60;
+  return seconds == nullptr || std::atof(seconds) >= 60;
+}
+
+// False, with the benchmark skipped, where there is no data file to play.
+bool DataFileThere(benchmark::State& state) {
+  if (game_test::DefaultDataFileExists()) return true;
+  state.SkipWithError("the default data file is not built");
+  return false;
+}
+
+void BM_CampaignRoad(benchmark::State& state) {
+  if (!DataFileThere(state)) return;
+  const bool wholeQuest = WholeRoadAsked();
   const char* trace = std::getenv("KV_BENCH_TRACE");
   const size_t traced = trace ? size_t(std::max(0, std::atoi(trace))) : 0;
   g_Trace = traced > 0;
@@ -300,12 +310,8 @@ class Floors : public playthrough::LastChapterRoad {
 // live MiB, the C heap's in use and held free, the resident set as the player stands on the
 // second floor (after the first floor's fights) and at Greed's arrival.
 void BM_LastChapterFloors(benchmark::State& state) {
-  if (!game_test::DefaultDataFileExists()) {
-    state.SkipWithError("the default data file is not built");
-    return;
-  }
-  const char* seconds = std::getenv("KV_BENCH_SECONDS");
-  const bool walk = seconds == nullptr || std::atof(seconds) >= 60;
+  if (!DataFileThere(state)) return;
+  const bool walk = WholeRoadAsked();
   for (auto _ : state) {
     Floors road;
     if (const char* failed = road.Play(walk)) {
