@@ -17,8 +17,9 @@ namespace playthrough {
 namespace {
 
 constexpr uint32_t kSeed = 150;
-// The second hero offered: the road's policy wins all eleven fights down to Greed with this hero,
-// both of the first floor (the second begun unhurt), the second floor's four and the third
+// The second hero offered: the road's policy was chosen where it won all eleven fights down to
+// Greed with this hero (on today's dice it wins ten and falls in the eleventh, on the third floor,
+// which kFightsWonBeforeTheFall below accepts), both of the first floor (the second begun unhurt), the second floor's four and the third
 // floor's five, and reaches his arrival on the fourth. Wounds and stamina last the whole run,
 // and nothing on these floors gives either back but what the bag and the spoils hold, nor does
 // the last town for a hero setting out fresh (its shop is sold out, the inn's rest leaves the
